@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+
+#include "core/OrderedMap.h"
+
+namespace quistel {
+
+class IPlayerBaseModel;
+class IPlayerBaseSystem;
+class IReadOnlyGlobalConfigModel;
+
+// The tuning constants of the game. Integer members are overwritten at lobby set-up by the
+// global-constant rows whose key has the member's name.
+class TheGameUtils {
+public:
+    static inline int Work_Rate = 0;
+    static inline int Random_Event_Rate = 0;
+    static inline int Max_Event_Limit = 0;
+    static inline int Daily_Event_Limit = 0;
+    static inline int Work_Offline_Max_Limit = 0;
+    static inline int Work_Offline_Min_Limit = 0;
+    static inline int Max_Vitality = 0;
+    static inline int Vitality_Recover_Rate = 0;
+    static inline int MIN_OFFLINE_GAP = 600;
+    static inline int MAX_OFFLINE_GAP = 28800;
+    static inline int HourToSec = 3600;
+    static inline int UI_LAYER_NUM = 5;
+    static inline int CHILD_GAME_TIME_LIMIT = 3600;
+    static inline int MAX_BUY_STREN_TIME = 3;
+    static inline int ADD_STREN_NUM = 6;
+    static inline int Theatre_Reward = 0;
+    static inline int Event_Open_Level = 0;
+    static inline int Fast_Offline_Open_Level = 0;
+    static inline int IS_CLOUD_ARCHIVE = 1;
+
+    static inline std::string SCREEN_SHOT_URL;
+    static inline std::string TIP_WIN_NAME = "提示";
+    static inline std::string MAX_TXT = "Max";
+
+    static inline IPlayerBaseModel* PBM = nullptr;
+    static inline IPlayerBaseSystem* PBS = nullptr;
+    static inline IReadOnlyGlobalConfigModel* mReadOnlyGlobalConfigModel = nullptr;
+
+    // The integer member of that name, or nullptr: how a global-constant row finds its member.
+    static int* IntMember(const std::string& name);
+    // Every integer member's name, in declaration order.
+    static const char* const* IntMemberNames(int& count);
+    // Applies the global constants, in table order; rows that name no member are skipped.
+    static void ApplyGlobalConsts(IReadOnlyGlobalConfigModel& model);
+    // Puts every member back to its built-in value (a new run, or a test).
+    static void ResetToDefaults();
+};
+
+}  // namespace quistel

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace quistel {
+
+enum class NetStatus { Offline = 0, Online = 1 };
+
+}  // namespace quistel
