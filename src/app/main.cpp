@@ -1,8 +1,66 @@
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <string>
+
+#include <CLI/CLI.hpp>
 
 #include "BuildInfo.h"
+#include "core/HeadlessBoot.h"
+#include "config/ContentChecker.h"
+#include "platform/AppEnvironment.h"
+#include "platform/Log.h"
 
-int main() {
-    std::cout << "quistel " << QUISTEL_VERSION << "\n";
-    return 0;
+namespace {
+
+namespace fs = std::filesystem;
+
+// The shipped resources: the option, then $QUISTEL_RESOURCES, then next to the program,
+// then the source tree the program was built from.
+fs::path FindResources(const std::string& option, const char* argv0) {
+    if (!option.empty()) return option;
+    if (const char* env = std::getenv("QUISTEL_RESOURCES"); env != nullptr && *env != '\0') return env;
+    std::error_code ec;
+    auto exe = fs::canonical(fs::path(argv0), ec);
+    if (!ec) {
+        for (auto candidate : {exe.parent_path() / "resources", exe.parent_path() / "../share/quistel/resources"})
+            if (fs::is_directory(candidate / "textasset", ec)) return candidate;
+    }
+    return QUISTEL_SOURCE_RESOURCES;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Quistel：聊天故事、小屋装修与工作的单机游戏"};
+    app.set_version_flag("--version", std::string("quistel ") + QUISTEL_VERSION);
+
+    std::string dataDir;
+    std::string resources;
+    std::string contentDir;
+    app.add_option("--data-dir", dataDir, "folder for the save, settings and preferences (default: $XDG_DATA_HOME/quistel)");
+    app.add_option("--resources", resources, "folder of the game's resources (default: the shipped one)");
+    auto* check = app.add_option("--check-content", contentDir,
+                                 "check the tables in DIR (default: the shipped tables) and exit")
+                      ->expected(0, 1);
+    CLI11_PARSE(app, argc, argv);
+
+    const fs::path resourceRoot = FindResources(resources, argv[0]);
+
+    if (check->count() > 0) {
+        quistel::Log::SetConsoleLevel(spdlog::level::off);
+        const fs::path dir = contentDir.empty() ? resourceRoot / "textasset" : fs::path(contentDir);
+        auto report = quistel::CheckContent(dir);
+        report.Print(std::cout);
+        return report.Ok() ? EXIT_SUCCESS : EXIT_FAILURE;
+    }
+
+    try {
+        quistel::AppEnvironment::Install(quistel::AppEnvironment::Make(
+            resourceRoot, dataDir.empty() ? quistel::AppEnvironment::DefaultDataDir() : fs::path(dataDir), nullptr));
+    } catch (const std::exception& e) {
+        std::cerr << "quistel: " << e.what() << "\n";
+        return EXIT_FAILURE;
+    }
+    return quistel::RunHeadlessBoot(std::cout, std::cerr);
 }

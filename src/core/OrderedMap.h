@@ -4,18 +4,19 @@
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
-#include <vector>
+#include <deque>
 
 namespace quistel {
 
 // A map that walks its entries in insertion order: tables keep their file order, and the
-// furniture slots keep the order in which the lobby lists them.
+// furniture slots keep the order in which the lobby lists them. Adding an entry never moves
+// the others, so a reference to a value stays good while more are added.
 template <class K, class V>
 class OrderedMap {
 public:
     using value_type = std::pair<K, V>;
-    using iterator = typename std::vector<value_type>::iterator;
-    using const_iterator = typename std::vector<value_type>::const_iterator;
+    using iterator = typename std::deque<value_type>::iterator;
+    using const_iterator = typename std::deque<value_type>::const_iterator;
 
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
@@ -90,7 +91,7 @@ private:
         for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
     }
 
-    std::vector<value_type> entries_;
+    std::deque<value_type> entries_;
     std::unordered_map<K, std::size_t> index_;
 };
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "arch/GameContainer.h"
+#include "core/OrderedMap.h"
+#include "house/BagGoodsInfo.h"
+
+namespace quistel {
+
+using BagDictType = OrderedMap<std::string, BagGoodsInfo>;
+
+class IBagModel : public IModel {
+public:
+    virtual BagDictType& BagDict() = 0;
+};
+
+}  // namespace quistel

@@ -1,0 +1,119 @@
+#include "platform/Preferences.h"
+
+#include <limits>
+#include <memory>
+
+#include "platform/AppEnvironment.h"
+#include "platform/Log.h"
+#include "save/AtomicFile.h"
+
+namespace quistel {
+
+namespace {
+
+std::unique_ptr<Preferences>& DefaultSlot() {
+    static std::unique_ptr<Preferences> instance;
+    return instance;
+}
+
+}  // namespace
+
+Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
+    Load();
+}
+
+Preferences& Preferences::Get() {
+    auto& slot = DefaultSlot();
+    auto path = AppEnvironment::Get().dataDir / "preferences.json";
+    if (!slot || slot->Path() != path) slot = std::make_unique<Preferences>(path);
+    return *slot;
+}
+
+void Preferences::ResetDefault() {
+    DefaultSlot().reset();
+}
+
+void Preferences::Load() {
+    values_ = nlohmann::ordered_json::object();
+    std::string error;
+    auto text = AtomicFile::ReadAll(file_, error);
+    if (!text) {
+        if (!error.empty()) Log::Get().error("偏好设置文件无法读取，使用空白设置: {}", error);
+        return;
+    }
+    try {
+        auto parsed = nlohmann::ordered_json::parse(*text);
+        if (!parsed.is_object()) throw std::runtime_error("not a JSON object");
+        values_ = std::move(parsed);
+        return;
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    auto stamp = AppEnvironment::Get().clock ? AppEnvironment::Get().clock->UnixSeconds() : 0;
+    std::string moveError;
+    auto aside = AtomicFile::MoveAside(file_, static_cast<long long>(stamp), moveError);
+    Log::Get().error("偏好设置文件 {} 已损坏（{}），已原样移到 {} 保留，使用空白设置",
+                     file_.string(), error,
+                     aside ? aside->string() : "（无法移开: " + moveError + "）");
+}
+
+bool Preferences::Write() {
+    AtomicFile::Options options;
+    options.mode = 0600;
+    std::string error;
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    if (!AtomicFile::Replace(
+            file_, values_.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
+            options, error)) {
+        Log::Get().error("写入偏好设置文件 {} 失败: {}", file_.string(), error);
+        return false;
+    }
+    return true;
+}
+
+bool Preferences::HasKey(const std::string& key) const {
+    return values_.contains(key);
+}
+
+int Preferences::GetInt(const std::string& key, int defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || !it->is_number_integer()) return defaultValue;
+    auto value = it->get<long long>();
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return defaultValue;
+    return static_cast<int>(value);
+}
+
+std::optional<std::string> Preferences::FindString(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) const {
+    return FindString(key).value_or(defaultValue);
+}
+
+bool Preferences::SetInt(const std::string& key, int value) {
+    values_[key] = value;
+    return Write();
+}
+
+bool Preferences::SetString(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    return Write();
+}
+
+bool Preferences::DeleteKey(const std::string& key) {
+    if (!values_.contains(key)) return true;
+    values_.erase(key);
+    return Write();
+}
+
+bool Preferences::DeleteAll() {
+    values_ = nlohmann::ordered_json::object();
+    return Write();
+}
+
+}  // namespace quistel

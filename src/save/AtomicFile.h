@@ -1,0 +1,51 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quistel {
+
+// Whole-file writes that a crash, a kill or a full disk cannot tear: the new text goes to a
+// temporary file in the same folder, is flushed to the disk, renamed over the old file, and
+// the folder itself is flushed so the rename survives a power cut.
+class AtomicFile {
+public:
+    // Writes all bytes to an open descriptor; false when it could not (errno tells why).
+    // Tests swap in one that fails the way a full disk does.
+    using WriteFn = std::function<bool(int fd, std::string_view bytes)>;
+
+    struct Options {
+        mode_t mode = 0644;
+        // When set, the file being replaced is kept under this name first.
+        std::optional<std::filesystem::path> backup;
+        WriteFn write;
+    };
+
+    // Replaces `target` with `text`. On failure the old file is untouched, the temporary file
+    // is removed, `error` says what went wrong and false is returned.
+    static bool Replace(const std::filesystem::path& target, std::string_view text,
+                        const Options& options, std::string& error);
+
+    // The whole file, or nothing when it is missing or unreadable (`error` then says why;
+    // a missing file leaves it empty).
+    static std::optional<std::string> ReadAll(const std::filesystem::path& file,
+                                              std::string& error);
+
+    // Moves a file out of the way under a name that no other file has ("<name>.broken-<time>",
+    // with a counter when needed) and returns that name; nothing when it could not be moved.
+    static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file,
+                                                          long long stamp, std::string& error);
+
+    // Flushes a folder's entries (a rename or unlink in it) to the disk.
+    static bool SyncDir(const std::filesystem::path& dir);
+
+    // The default writer: write(2) until every byte is out, retrying on interruption.
+    static bool WriteAllBytes(int fd, std::string_view bytes);
+};
+
+}  // namespace quistel

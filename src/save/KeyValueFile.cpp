@@ -1,0 +1,243 @@
+#include "save/KeyValueFile.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "platform/AppEnvironment.h"
+#include "platform/Log.h"
+
+namespace quistel {
+
+namespace {
+
+constexpr mode_t kSaveMode = 0600;
+
+std::unique_ptr<KeyValueFile>& DefaultSlot() {
+    static std::unique_ptr<KeyValueFile> instance;
+    return instance;
+}
+
+std::filesystem::path DefaultPath() {
+    const auto& env = AppEnvironment::Get();
+    return env.dataDir / (env.settings.GetString("/save/fileName", "SaveData") + ".json");
+}
+
+}  // namespace
+
+KeyValueFile::KeyValueFile(std::filesystem::path file) : file_(std::move(file)) {}
+
+KeyValueFile& KeyValueFile::Default() {
+    auto& slot = DefaultSlot();
+    auto path = DefaultPath();
+    if (!slot || slot->Path() != path) {
+        slot = std::make_unique<KeyValueFile>(path);
+        slot->CacheFile();
+    }
+    return *slot;
+}
+
+void KeyValueFile::ResetDefault() {
+    DefaultSlot().reset();
+}
+
+bool KeyValueFile::Exists() const {
+    std::error_code ec;
+    return std::filesystem::exists(file_, ec);
+}
+
+long long KeyValueFile::Stamp() const {
+    auto& clock = AppEnvironment::Get().clock;
+    return clock ? static_cast<long long>(clock->UnixSeconds()) : 0;
+}
+
+std::string KeyValueFile::Dump(const Json& object) {
+    // Texts that are not valid UTF-8 are written with replacement characters rather than
+    // making the whole save fail.
+    return object.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+std::optional<KeyValueFile::Json> KeyValueFile::Parse(const std::string& text,
+                                                      std::string& reason) {
+    try {
+        auto value = Json::parse(text);
+        if (!value.is_object()) {
+            reason = "not a JSON object";
+            return std::nullopt;
+        }
+        return value;
+    } catch (const Json::exception& e) {
+        reason = e.what();
+        return std::nullopt;
+    }
+}
+
+std::optional<KeyValueFile::Json> KeyValueFile::LoadBackup() {
+    auto backup = BackupPath();
+    std::string error;
+    auto text = AtomicFile::ReadAll(backup, error);
+    if (!text) {
+        if (error.empty())
+            Log::Get().error("没有备份 {}，存档从空白开始", backup.string());
+        else
+            Log::Get().error("备份 {} 无法读取（{}），存档从空白开始", backup.string(), error);
+        return std::nullopt;
+    }
+    std::string reason;
+    auto value = Parse(*text, reason);
+    if (value) return value;
+    std::string moveError;
+    auto aside = AtomicFile::MoveAside(backup, Stamp(), moveError);
+    if (aside)
+        Log::Get().error("备份 {} 也已损坏（{}），已原样移到 {} 保留，存档从空白开始",
+                         backup.string(), reason, aside->string());
+    else
+        Log::Get().error("备份 {} 也已损坏（{}），且无法移开（{}），存档从空白开始",
+                         backup.string(), reason, moveError);
+    return std::nullopt;
+}
+
+KeyValueFile::Json KeyValueFile::LoadFromDisk() {
+    std::string error;
+    auto text = AtomicFile::ReadAll(file_, error);
+    if (!text && error.empty()) return Json::object();
+
+    std::string reason = error;
+    if (text) {
+        if (auto value = Parse(*text, reason)) return *value;
+    }
+
+    std::string moveError;
+    auto aside = AtomicFile::MoveAside(file_, Stamp(), moveError);
+    if (aside)
+        Log::Get().error("存档文件 {} 无法读取（{}），已原样移到 {} 保留，改为读取备份 {}",
+                         file_.string(), reason, aside->string(), BackupPath().string());
+    else
+        Log::Get().error("存档文件 {} 无法读取（{}），也无法移开（{}），改为读取备份 {}",
+                         file_.string(), reason, moveError, BackupPath().string());
+
+    auto backup = LoadBackup();
+    if (!backup) return Json::object();
+    // Put the backup back in place, so the file on disk and the copy in memory agree again.
+    if (aside && WriteText(Dump(*backup), false))
+        Log::Get().info("已用备份 {} 恢复存档文件 {}", BackupPath().string(), file_.string());
+    return *backup;
+}
+
+void KeyValueFile::RemoveStaleTemporaries() const {
+    // What a write killed half-way leaves behind; it never was the save.
+    std::error_code ec;
+    auto folder = file_.parent_path().empty() ? std::filesystem::path(".") : file_.parent_path();
+    const std::string prefixes[] = {file_.filename().string() + ".tmp-",
+                                    BackupPath().filename().string() + ".tmp-",
+                                    BackupPath().filename().string() + ".new"};
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        auto name = it->path().filename().string();
+        std::error_code removeError;
+        for (const auto& prefix : prefixes)
+            if (name.rfind(prefix, 0) == 0) std::filesystem::remove(it->path(), removeError);
+    }
+}
+
+void KeyValueFile::CacheFile() {
+    RemoveStaleTemporaries();
+    cache_ = LoadFromDisk();
+}
+
+bool KeyValueFile::WriteText(const std::string& text, bool keepBackup) {
+    bool backupOld = false;
+    if (keepBackup && Exists()) {
+        std::string error;
+        std::string reason;
+        auto old = AtomicFile::ReadAll(file_, error);
+        if (old && Parse(*old, reason)) {
+            backupOld = true;
+        } else if (old) {
+            // A bad file is never written over: it goes aside, and the good backup stays.
+            auto aside = AtomicFile::MoveAside(file_, Stamp(), error);
+            if (!aside) {
+                Log::Get().error("存档文件 {} 已损坏且无法移开（{}），本次不写入", file_.string(),
+                                 error);
+                return false;
+            }
+            Log::Get().error("存档文件 {} 已损坏（{}），已原样移到 {} 保留", file_.string(), reason,
+                             aside->string());
+        }
+    }
+
+    AtomicFile::Options options;
+    options.mode = kSaveMode;
+    options.write = write_;
+    if (backupOld) options.backup = BackupPath();
+    std::string error;
+    if (!AtomicFile::Replace(file_, text, options, error)) {
+        Log::Get().error("写入存档文件 {} 失败，原文件保持不变: {}", file_.string(), error);
+        return false;
+    }
+    if (!error.empty()) Log::Get().warn("存档文件 {} 已写入，但: {}", file_.string(), error);
+    return true;
+}
+
+bool KeyValueFile::StoreCache() {
+    return WriteText(Dump(cache_), true);
+}
+
+std::optional<std::string> KeyValueFile::ReadRaw() const {
+    std::string error;
+    auto text = AtomicFile::ReadAll(file_, error);
+    if (!text && !error.empty()) Log::Get().error("读取存档文件失败: {}", error);
+    return text;
+}
+
+bool KeyValueFile::WriteRaw(const std::string& text) {
+    std::string reason;
+    if (!Parse(text, reason)) {
+        Log::Get().error("拒绝写入存档文件 {}: 内容不是有效的存档（{}）", file_.string(), reason);
+        return false;
+    }
+    return WriteText(text, true);
+}
+
+bool KeyValueFile::DeleteFile() {
+    bool ok = true;
+    for (const auto& path : {file_, BackupPath()}) {
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+            Log::Get().error("删除存档文件 {} 失败: {}", path.string(), std::strerror(errno));
+            ok = false;
+        }
+    }
+    AtomicFile::SyncDir(file_.parent_path());
+    return ok;
+}
+
+bool KeyValueFile::WriteVersion() {
+    Json object = LoadFromDisk();
+    object["Version"] = kVersion;
+    return WriteText(Dump(object), true);
+}
+
+bool KeyValueFile::EnsureFile() {
+    return Exists() || WriteVersion();
+}
+
+bool KeyValueFile::ResetFile() {
+    bool ok = DeleteFile();
+    ok = WriteVersion() && ok;
+    CacheFile();
+    return ok;
+}
+
+std::optional<KeyValueFile::Json> KeyValueFile::Get(const std::string& key) const {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) return std::nullopt;
+    return *it;
+}
+
+void KeyValueFile::Set(const std::string& key, Json value) {
+    cache_[key] = std::move(value);
+}
+
+}  // namespace quistel

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "save/AtomicFile.h"
+
+namespace quistel {
+
+// A file of named values kept as one JSON object (ints, texts, lists of int, objects of
+// records), with an in-memory copy that the game reads and changes. Only StoreCache and the
+// raw and version writes touch the disk. Nothing here throws: failures are logged and
+// reported by the return value.
+class KeyValueFile {
+public:
+    using Json = nlohmann::ordered_json;
+
+    static constexpr int kVersion = 100;
+
+    explicit KeyValueFile(std::filesystem::path file);
+
+    const std::filesystem::path& Path() const { return file_; }
+    // The last good file, kept each time the file is replaced.
+    std::filesystem::path BackupPath() const { return file_.string() + ".bak"; }
+
+    bool Exists() const;
+    // Replaces the in-memory copy with the file on disk. A missing file gives an empty copy.
+    // A file that cannot be read as a save is moved aside (never deleted) and the backup is
+    // loaded and put back in its place; when the backup is bad too, the copy starts empty.
+    void CacheFile();
+    // Writes the in-memory copy to disk; false when it could not (the old file stays).
+    bool StoreCache();
+    // The whole file as it is on disk; nothing when there is none or it cannot be read.
+    std::optional<std::string> ReadRaw() const;
+    // Replaces the file with `text`, which must be a save (a JSON object); anything else is
+    // refused. The in-memory copy is not touched.
+    bool WriteRaw(const std::string& text);
+    // Removes the file and its backup: the player asked for the save to be gone.
+    bool DeleteFile();
+    // Sets "Version" = 100 straight in the file on disk, creating the file when missing.
+    bool WriteVersion();
+    // Writes "Version" when the file does not exist.
+    bool EnsureFile();
+    // Deletes the file, writes "Version" and caches it: memory then holds only "Version".
+    bool ResetFile();
+
+    // The in-memory copy.
+    std::optional<Json> Get(const std::string& key) const;
+    void Set(const std::string& key, Json value);
+    const Json& Cache() const { return cache_; }
+
+    // The text a save object is written as; the same object always gives the same text.
+    static std::string Dump(const Json& object);
+
+    // How the bytes reach the disk; tests put in a writer that fails like a full disk.
+    void SetWriter(AtomicFile::WriteFn write) { write_ = std::move(write); }
+
+    // The game's save file "SaveData.json" in the data folder, cached from the disk when the
+    // instance is made. A new app environment (another data folder, as every test has) gets a
+    // new instance.
+    static KeyValueFile& Default();
+    // Drops the default instance; the next Default() starts from the disk again.
+    static void ResetDefault();
+
+private:
+    static std::optional<Json> Parse(const std::string& text, std::string& reason);
+    // The save object on disk after mending a bad file; empty when there is none.
+    Json LoadFromDisk();
+    std::optional<Json> LoadBackup();
+    bool WriteText(const std::string& text, bool keepBackup);
+    void RemoveStaleTemporaries() const;
+    long long Stamp() const;
+
+    std::filesystem::path file_;
+    Json cache_ = Json::object();
+    AtomicFile::WriteFn write_;
+};
+
+}  // namespace quistel

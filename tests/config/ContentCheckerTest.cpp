@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/ContentChecker.h"
+#include "config/LoadingGameConf.h"
+#include "config/TableFolder.h"
+#include "engine/ResourceLoader.h"
+
+namespace quistel {
+namespace {
+
+struct Edit {
+    std::string file;
+    std::string from;  // empty: the file is removed
+    std::string to;
+};
+
+struct BrokenCase {
+    const char* name;
+    std::vector<Edit> edits;
+    const char* failedClass;
+    const char* fault;  // one printed line the report must hold
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.name; }
+
+std::string Printed(const ContentReport& report) {
+    std::ostringstream out;
+    report.Print(out);
+    return out.str();
+}
+
+ContentReport CheckEdited(const std::vector<Edit>& edits) {
+    test::TableFolder folder("valid");
+    for (const auto& edit : edits) {
+        if (edit.from.empty())
+            folder.Remove(edit.file);
+        else
+            folder.Replace(edit.file, edit.from, edit.to);
+    }
+    return CheckContent(folder.Dir());
+}
+
+TEST(ContentChecker, FindsNoFaultInTheSoundFixture) {
+    const ContentReport report = CheckContent(std::filesystem::path(QUISTEL_TEST_FIXTURES) / "tables" / "valid");
+    EXPECT_TRUE(report.Ok()) << Printed(report);
+    EXPECT_EQ(report.failedClass, "");
+    EXPECT_EQ(Printed(report), "content check passed\n");
+}
+
+class BrokenContent : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenContent, IsReportedAtItsCell) {
+    const BrokenCase& c = GetParam();
+    const ContentReport report = CheckEdited(c.edits);
+    const std::string printed = Printed(report);
+    EXPECT_EQ(report.failedClass, c.failedClass) << printed;
+    EXPECT_NE(printed.find(std::string(c.fault) + "\n"), std::string::npos) << printed;
+}
+
+const BrokenCase kBrokenCases[] = {
+    // Everything the table reader refuses.
+    {"MissingTable", {{"Item.csv", "", ""}}, "table format", "Item.csv: the table is missing"},
+    {"NonInteger", {{"HouseLv.csv", "1,100,bg_start", "1,1x0,bg_start"}}, "table format",
+     "HouseLv.csv:3:2: '1x0' is not an integer in column Exp"},
+    {"MissingColumn", {{"Guide.csv", ",Force,", ",Forced,"}}, "table format",
+     "Guide.csv:1:9: the header has no column Force"},
+    {"RepeatedLineId", {{"StoryConfig.csv", "\n20107,", "\n20106,"}}, "table format",
+     "StoryConfig.csv:15:1: id 20106 is already used on line 14"},
+    {"RepeatedGuideIdOfDecorations", {{"SmallFurniture.csv", "暖黄色的台灯。,301", "暖黄色的台灯。,101"}},
+     "table format", "SmallFurniture.csv:3:4: GuideId 101 is already used on line 2"},
+    {"RepeatedNormalSuiteId", {{"NormalFurniture.csv", "201,木电视柜", "101,木电视柜"}}, "table format",
+     "NormalFurniture.csv:4:1: Id 101 is already used on line 2"},
+    {"RepeatedNeedPoint", {{"Relation.csv", "3,知己,8", "3,知己,3"}}, "table format",
+     "Relation.csv:4:3: NeedPoint 3 is already used on line 3"},
+    {"RepeatedChapterId", {{"ChapterConfig.csv", "102,加班夜", "101,加班夜"}}, "table format",
+     "ChapterConfig.csv:5:1: Id 101 is already used on line 4"},
+
+    // Cells of more than one value.
+    {"JobRequirement", {{"job.csv", "17280,1|5,", "17280,1|x,"}}, "compound cell",
+     "job.csv:3:8: column Job_Req1: 'x' in entry '1|x' is not an integer"},
+    {"JobRequirementWithoutKind", {{"job.csv", "34560,1|10,2|5,", "34560,1|10,5,"}}, "compound cell",
+     "job.csv:4:9: column Job_Req2: '5' is neither 0 nor kind|amount"},
+    {"JobWithoutEvents", {{"job.csv", "0,0,1|2000\n", "0,0,\n"}}, "compound cell",
+     "job.csv:3:11: column Job_Event: the cell holds no id|weight entry"},
+    {"JobEventsWithTrailingSeparator", {{"job.csv", "2|1000;1|1000", "2|1000;1|1000;"}}, "compound cell",
+     "job.csv:4:11: column Job_Event: entry '' has no \"|\""},
+    {"EventReward", {{"event.csv", "10000|200", "10000"}}, "compound cell",
+     "event.csv:2:4: column Event_Reward: entry '10000' has no \"|\""},
+    {"TaskReward", {{"MainTask.csv", "10000|300", "10000|3x0"}}, "compound cell",
+     "MainTask.csv:3:4: column ItemId: '3x0' in entry '10000|3x0' is not an integer"},
+    {"StepCounts", {{"NormalFurniture.csv", "\"70|80|90\"", "\"70|80\""}}, "compound cell",
+     "NormalFurniture.csv:3:12: UpLevel lists 3 steps but BuffValue lists 2"},
+    {"StepPrice", {{"NormalFurniture.csv", "100|150", "100|1.5"}}, "compound cell",
+     "NormalFurniture.csv:4:7: column UpLevel: step '1.5' is not an integer"},
+    {"StepsOnOneSide", {{"NormalFurniture.csv", "120|180,10,3,书桌,1001,40|50", "120|180,10,3,书桌,1001,40"}},
+     "compound cell", "NormalFurniture.csv:5:12: UpLevel lists 2 steps but BuffValue lists none"},
+
+    // References between tables and the rows the game relies on.
+    {"ChatTarget", {{"StoryConfig.csv", "一起喝杯茶吧？,,20104", "一起喝杯茶吧？,,20199"}}, "cross-table",
+     "StoryConfig.csv:11:7: To1 20199 names no chat line"},
+    {"OptionTarget", {{"StoryConfig.csv", "我更想聊聊工作。,20106,20107", "我更想聊聊工作。,20106,20190"}},
+     "cross-table", "StoryConfig.csv:12:8: To2 20190 names no chat line"},
+    {"ChatLoop", {{"StoryConfig.csv", "一起喝杯茶吧？,,20104", "一起喝杯茶吧？,,20103"}}, "cross-table",
+     "StoryConfig.csv:11:1: level 2-1 (GroupConfig row 1): from line 20103 the chat never reaches an end line"},
+    {"ChoiceLoopLeavesNoWayOut",
+     {{"StoryConfig.csv", "你好呀！,走开。,20103,20105", "你好呀！,走开。,20103,20101"},
+      {"StoryConfig.csv", "好啊。,我更想聊聊工作。,20106,20107", "好啊。,我更想聊聊工作。,20101,20102"}},
+     "cross-table",
+     "StoryConfig.csv:9:1: level 2-1 (GroupConfig row 1): from line 20101 the chat never reaches an end line"},
+    {"ChoiceWithoutOptions", {{"StoryConfig.csv", "好啊。,我更想聊聊工作。,20106", ",,20106"}}, "cross-table",
+     "StoryConfig.csv:12:5: the choice has no option text"},
+    {"UnknownLineKind", {{"StoryConfig.csv", "林晓雨,2,她不理你了。,,-1", "林晓雨,5,她不理你了。,,-1"}},
+     "cross-table", "StoryConfig.csv:6:4: Event 5 is not a line (0), a choice (1) or an end (2)"},
+    {"EndWithoutOutcome", {{"StoryConfig.csv", "你们聊得很开心。,,1,", "你们聊得很开心。,,3,"}}, "cross-table",
+     "StoryConfig.csv:7:7: end line outcome 3 is not -1 (failed), 1 (EQ pass) or 2 (IQ pass)"},
+    {"LevelStart", {{"GroupConfig.csv", "bg_room,20201,", "bg_room,20299,"}}, "cross-table",
+     "GroupConfig.csv:5:6: StoryId 20299 names no chat line"},
+    {"LevelReward", {{"GroupConfig.csv", "10000,50,40001", "10000,50,49999"}}, "cross-table",
+     "GroupConfig.csv:2:9: ItemId1 49999 names no item of Item.csv"},
+    {"LevelChapter", {{"GroupConfig.csv", "10201,102,", "10201,103,"}}, "cross-table",
+     "GroupConfig.csv:6:2: Belong 103 names no chapter"},
+    {"LevelGap", {{"GroupConfig.csv", "202,2,2,", "202,2,3,"}}, "cross-table",
+     "GroupConfig.csv:5:3: level 2 of chapter 2 in table order has Part 3"},
+    {"ChapterWithoutLevels", {{"GroupConfig.csv", "10201,102,1,", "10201,101,2,"}}, "cross-table",
+     "ChapterConfig.csv:5:1: chapter 102 has no level in GroupConfig.csv"},
+    {"FirstChapter", {{"ChapterConfig.csv", "1,搬家,", "3,搬家,"}, {"GroupConfig.csv", "101,1,1,", "101,3,1,"}},
+     "cross-table", "ChapterConfig.csv: the first chapter 1 is missing"},
+    {"CharacterChapter", {{"NpcConfig.csv", "20002,20,102,", "20002,20,105,"}}, "cross-table",
+     "NpcConfig.csv:3:7: FbId 105 names no chapter of ChapterConfig.csv"},
+    {"SideChapterWithoutCharacter", {{"NpcConfig.csv", "20002,20,102,", "20002,20,101,"}}, "cross-table",
+     "ChapterConfig.csv:5:7: side chapter 102 belongs to no character (no FbId in NpcConfig.csv)"},
+    {"CharacterFragments", {{"NpcConfig.csv", "20002,20,", "29999,20,"}}, "cross-table",
+     "NpcConfig.csv:3:5: CallreqItem 29999 names no item of Item.csv"},
+    {"MainTaskChapter", {{"MainTask.csv", "2,2,6,", "2,7,6,"}}, "cross-table",
+     "MainTask.csv:3:2: CheckPoint 7 names no chapter"},
+    {"NextJob", {{"job.csv", "10011001,10011002,", "10011001,10011009,"}}, "cross-table",
+     "job.csv:3:2: Next_ID 10011009 names no job"},
+    {"StartingJob", {{"job.csv", "10001000,", "10001001,"}}, "cross-table",
+     "job.csv: the starting job 10001000 is missing"},
+    {"JobEvent", {{"job.csv", "2|1000;1|1000", "2|1000;9|1000"}}, "cross-table",
+     "job.csv:4:11: event 9 is not in event.csv"},
+    {"EventRewardItem", {{"event.csv", "30001|2", "39999|2"}}, "cross-table",
+     "event.csv:3:4: reward item 39999 is not in Item.csv"},
+    {"NextTask", {{"NormalTask.csv", "2,0,通过", "2,5,通过"}}, "cross-table",
+     "NormalTask.csv:3:2: NextId 5 names no task"},
+    {"TaskKind", {{"NormalTask.csv", "通过一个关卡,4,", "通过一个关卡,10,"}}, "cross-table",
+     "NormalTask.csv:3:4: TaskType 10 is no kind of task (1 to 9)"},
+    {"TaskRewardItem", {{"NormalTask.csv", "30001|1", "39999|1"}}, "cross-table",
+     "NormalTask.csv:2:7: reward item 39999 is not in Item.csv"},
+    {"NextGuideStep", {{"Guide.csv", "1,2,", "1,3,"}}, "cross-table", "Guide.csv:2:2: NextId 3 names no guide step"},
+    {"NextNormalSuite", {{"NormalFurniture.csv", "ptjj_sofa_1,,102,", "ptjj_sofa_1,,109,"}}, "cross-table",
+     "NormalFurniture.csv:2:5: NextId 109 names no NormalFurniture record"},
+    {"SlotStart", {{"NormalFurniture.csv", "1001,滚筒洗衣机", "1002,滚筒洗衣机"}}, "cross-table",
+     "NormalFurniture.csv: the first record 1001 of the slot Washer is missing"},
+    {"RecordWithoutStepsBeforeAnother", {{"NormalFurniture.csv", "100|200,10,1,沙发,1001,50|60", "100,10,1,沙发,1001,50"}},
+     "cross-table", "NormalFurniture.csv:2:7: a record without steps must be the last of its chain, but NextId is 102"},
+    {"NextSpecialSuite", {{"SpecialFurniture.csv", "jzjj_workdesk_1,,1102,", "jzjj_workdesk_1,,1109,"}},
+     "cross-table", "SpecialFurniture.csv:2:6: NextId 1109 names no SpecialFurniture record"},
+    {"SpecialFragments", {{"SpecialFurniture.csv", ",0,30002,10,", ",0,39999,10,"}}, "cross-table",
+     "SpecialFurniture.csv:4:7: CallreqItem 39999 names no item of Item.csv"},
+    {"DecoratedRecord", {{"SmallFurniture.csv", "暖黄色的台灯。,301", "暖黄色的台灯。,309"}}, "cross-table",
+     "SmallFurniture.csv:3:4: GuideId 309 names no NormalFurniture record"},
+    {"SharedDecorationBuff", {{"SmallFurniture.csv", "xwj_lamp,3001", "xwj_lamp,2000"}}, "cross-table",
+     "SmallFurniture.csv:3:7: BuffId 2000 is already used on line 2"},
+    {"DecorationItemWithoutDecoration", {{"Item.csv", "40002,1,", "40003,1,"}}, "cross-table",
+     "Item.csv:11:2: decoration item 40003 has no row in SmallFurniture.csv"},
+    {"PositionalConstant", {{"Global_Const.csv", "Theatre_Interval,20\n", ""}}, "cross-table",
+     "Global_Const.csv: row 13 (the seconds between amphitheater visitors) is missing"},
+    {"EmptyPositionalConstant", {{"Global_Const.csv", "Start_Gold,500", "Start_Gold,"}}, "cross-table",
+     "Global_Const.csv:11:2: row 9 (the starting gold) has no value"},
+    {"FlatLevelOutOfPlace", {{"HouseLv.csv", "2,250", "3,250"}}, "cross-table",
+     "HouseLv.csv:4:1: the row at position 2 is read for level 2 but says level 3"},
+    {"VisitorsWithoutWeight", {{"TheatreConfig.csv", "30,10", "30,0"}, {"TheatreConfig.csv", "0,0,30", "0,0,0"}},
+     "cross-table", "TheatreConfig.csv: the visitors' weights add up to 0, so no visitor can be drawn"},
+    {"RelationsOutOfOrder", {{"Relation.csv", "2,朋友,3", "2,朋友,9"}}, "cross-table",
+     "Relation.csv:4:3: NeedPoint 8 does not rise above 9"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, BrokenContent, ::testing::ValuesIn(kBrokenCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(ContentChecker, StopsAfterTheFirstClassWithFaultsAndReportsAllOfIt) {
+    const ContentReport report = CheckEdited({
+        {"HouseLv.csv", "1,100,bg_start", "1,1x0,bg_start"},
+        {"TheatreConfig.csv", "2,遛狗阿姨,2,", "2,遛狗阿姨,two,"},
+        {"job.csv", "10011001,10011002,", "10011001,10011009,"},
+    });
+    EXPECT_EQ(report.failedClass, "table format");
+    EXPECT_EQ(Printed(report),
+              "HouseLv.csv:3:2: '1x0' is not an integer in column Exp\n"
+              "TheatreConfig.csv:3:3: 'two' is not an integer in column Type\n"
+              "2 faults in the table format checks\n");
+}
+
+TEST(ContentChecker, ReportsAFaultOfATableReadTwoWaysOnce) {
+    const ContentReport report = CheckEdited({{"SpecialFurniture.csv", ",0,30002,10,", ",0,30002,ten,"}});
+    ASSERT_EQ(report.faults.size(), 1u) << Printed(report);
+    EXPECT_EQ(report.faults[0].line, 4);
+    EXPECT_EQ(report.faults[0].column, 8);
+}
+
+TEST(ContentChecker, LeavesTheTableGroupAndTheLoadedTablesAsTheyWere) {
+    const auto before = ResourceLoader::Get().GroupDir("textasset");
+    LoadingGameConf::Reset();
+    CheckContent(std::filesystem::path(QUISTEL_TEST_FIXTURES) / "tables" / "valid");
+    EXPECT_EQ(ResourceLoader::Get().GroupDir("textasset"), before);
+    EXPECT_TRUE(LoadingGameConf::Instance().normalSuiteDict.empty());
+}
+
+}  // namespace
+}  // namespace quistel

@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <set>
+
+#include "platform/Log.h"
+#include "save/KeyValueFile.h"
+#include "save/SaveTestSupport.h"
+
+namespace quistel {
+namespace {
+
+using test::FilesStartingWith;
+using test::FixtureBytes;
+using test::ReadBytes;
+using test::WriteBytes;
+using Json = KeyValueFile::Json;
+
+class KeyValueFileTest : public ::testing::Test {
+protected:
+    test::SaveFolder folder;
+    KeyValueFile& save() { return KeyValueFile::Default(); }
+};
+
+TEST_F(KeyValueFileTest, DefaultFileLivesInTheDataFolderAndFollowsANewEnvironment) {
+    EXPECT_EQ(save().Path(), folder.SavePath());
+    save().Set("Money", 5);
+    {
+        test::TestEnvironment other;
+        EXPECT_EQ(KeyValueFile::Default().Path(), other.DataDir() / "SaveData.json");
+        EXPECT_FALSE(KeyValueFile::Default().Get("Money"));
+    }
+}
+
+TEST_F(KeyValueFileTest, StoredCacheReadsBackExactlyAndLoadsAgain) {
+    save().Set("Version", 100);
+    save().Set("Skin", "皮肤·二");
+    save().Set("UnlockFbIds", Json::array({101, 103}));
+    ASSERT_TRUE(save().StoreCache());
+
+    std::string raw = ReadBytes(folder.SavePath());
+    EXPECT_EQ(save().ReadRaw(), raw);
+    EXPECT_EQ(raw, KeyValueFile::Dump(save().Cache()));
+    // The same content always gives the same text: what is uploaded is what comes back.
+    ASSERT_TRUE(save().StoreCache());
+    EXPECT_EQ(ReadBytes(folder.SavePath()), raw);
+
+    KeyValueFile again(folder.SavePath());
+    again.CacheFile();
+    EXPECT_EQ(again.Cache(), save().Cache());
+}
+
+TEST_F(KeyValueFileTest, WriteRawKeepsTheTextByteForByteAndLeavesMemoryAlone) {
+    save().Set("Money", 1);
+    // Another layout than ours, as a cloud archive from an older build might have.
+    const std::string text = "{\"UT\":\"1700000123\",   \"Money\": 77,\n\t\"Skin\":\"皮肤\"}";
+    ASSERT_TRUE(save().WriteRaw(text));
+    EXPECT_EQ(save().ReadRaw(), text);
+    EXPECT_EQ(save().Get("Money"), Json(1));
+    save().CacheFile();
+    EXPECT_EQ(save().Get("Money"), Json(77));
+}
+
+TEST_F(KeyValueFileTest, WriteRawRefusesTextThatIsNotASave) {
+    save().Set("Money", 3);
+    ASSERT_TRUE(save().StoreCache());
+    const std::string before = ReadBytes(folder.SavePath());
+    for (const char* text :
+         {"", "garbage", "[1, 2]", "42", "\"text\"", "{\"Money\": 4", "{\"a\":1} trailing"}) {
+        ScopedLogCapture log;
+        EXPECT_FALSE(save().WriteRaw(text)) << text;
+        EXPECT_TRUE(log.Contains("拒绝写入存档文件")) << text;
+        EXPECT_EQ(ReadBytes(folder.SavePath()), before) << text;
+    }
+}
+
+TEST_F(KeyValueFileTest, EnsureWritesTheVersionOnlyWhenTheFileIsMissing) {
+    ASSERT_FALSE(save().Exists());
+    ASSERT_TRUE(save().EnsureFile());
+    EXPECT_EQ(Json::parse(ReadBytes(folder.SavePath())), Json({{"Version", 100}}));
+
+    WriteBytes(folder.SavePath(), "{\"Money\": 9}");
+    ASSERT_TRUE(save().EnsureFile());
+    EXPECT_EQ(ReadBytes(folder.SavePath()), "{\"Money\": 9}");
+}
+
+TEST_F(KeyValueFileTest, WriteVersionKeepsTheOtherKeysOnDisk) {
+    WriteBytes(folder.SavePath(), "{\"Money\": 9, \"Version\": 3}");
+    save().CacheFile();
+    save().Set("Money", 10);
+    ASSERT_TRUE(save().WriteVersion());
+    EXPECT_EQ(Json::parse(ReadBytes(folder.SavePath())), Json({{"Money", 9}, {"Version", 100}}));
+    EXPECT_EQ(save().Get("Money"), Json(10));
+}
+
+TEST_F(KeyValueFileTest, ResetLeavesOnlyTheVersionOnDiskAndInMemory) {
+    save().Set("Money", 500);
+    save().Set("UT", "1700000000");
+    ASSERT_TRUE(save().StoreCache());
+    ASSERT_TRUE(save().StoreCache());
+    ASSERT_TRUE(std::filesystem::exists(folder.BackupPath()));
+
+    ASSERT_TRUE(save().ResetFile());
+    EXPECT_EQ(save().Cache(), Json({{"Version", 100}}));
+    EXPECT_EQ(Json::parse(ReadBytes(folder.SavePath())), Json({{"Version", 100}}));
+    // The player asked for the save to be gone: no backup may bring it back.
+    EXPECT_FALSE(std::filesystem::exists(folder.BackupPath()));
+    SaveFileStorage storage;
+    EXPECT_EQ(storage.Load<std::string>("UT", "0"), "0");
+    EXPECT_EQ(storage.Load<int>("Money", 9), 9);
+}
+
+TEST_F(KeyValueFileTest, EachStoreKeepsThePreviousFileAsTheBackup) {
+    save().Set("Money", 1);
+    ASSERT_TRUE(save().StoreCache());
+    const std::string first = ReadBytes(folder.SavePath());
+    EXPECT_FALSE(std::filesystem::exists(folder.BackupPath()));
+
+    save().Set("Money", 2);
+    ASSERT_TRUE(save().StoreCache());
+    EXPECT_EQ(ReadBytes(folder.BackupPath()), first);
+    EXPECT_EQ(Json::parse(ReadBytes(folder.SavePath()))["Money"], 2);
+}
+
+struct BadFileCase {
+    const char* name;
+    std::string bytes;
+};
+
+void PrintTo(const BadFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BadSaveFileTest : public KeyValueFileTest,
+                        public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(BadSaveFileTest, IsKeptAsideAndTheBackupIsLoadedAndPutBack) {
+    const std::string good = FixtureBytes("good.json");
+    const std::string bad = GetParam().bytes;
+    WriteBytes(folder.BackupPath(), good);
+    WriteBytes(folder.SavePath(), bad);
+
+    ScopedLogCapture log;
+    save().CacheFile();
+
+    EXPECT_EQ(save().Cache(), Json::parse(good));
+    auto aside = FilesStartingWith(folder.env.DataDir(), "SaveData.json.broken-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), bad);
+    EXPECT_EQ(Json::parse(ReadBytes(folder.SavePath())), Json::parse(good));
+    EXPECT_TRUE(log.Contains("存档文件 " + folder.SavePath().string() + " 无法读取"));
+    EXPECT_TRUE(log.Contains("已原样移到 " + aside[0].string() + " 保留，改为读取备份 " +
+                             folder.BackupPath().string()));
+
+    // Caching again (the boot does so twice) still finds the restored save.
+    KeyValueFile::ResetDefault();
+    EXPECT_EQ(save().Cache(), Json::parse(good));
+}
+
+INSTANTIATE_TEST_SUITE_P(KilledOrDamaged, BadSaveFileTest,
+                         ::testing::Values(BadFileCase{"torn", FixtureBytes("torn.json")},
+                                           BadFileCase{"garbage", FixtureBytes("garbage.bin")},
+                                           BadFileCase{"empty", ""},
+                                           BadFileCase{"notAnObject", "[100, \"UT\"]"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(KeyValueFileTest, WhenTheBackupIsBadTooBothAreKeptAndTheSaveStartsEmpty) {
+    WriteBytes(folder.SavePath(), FixtureBytes("torn.json"));
+    WriteBytes(folder.BackupPath(), FixtureBytes("garbage.bin"));
+
+    ScopedLogCapture log;
+    save().CacheFile();
+
+    EXPECT_EQ(save().Cache(), Json::object());
+    EXPECT_EQ(FilesStartingWith(folder.env.DataDir(), "SaveData.json.broken-").size(), 1u);
+    auto backupAside = FilesStartingWith(folder.env.DataDir(), "SaveData.json.bak.broken-");
+    ASSERT_EQ(backupAside.size(), 1u);
+    EXPECT_EQ(ReadBytes(backupAside[0]), FixtureBytes("garbage.bin"));
+    EXPECT_TRUE(log.Contains("备份 " + folder.BackupPath().string() + " 也已损坏"));
+    bool errorLevel = false;
+    for (const auto& e : log.Sink().Entries())
+        if (e.level == spdlog::level::err && e.text.find("存档从空白开始") != std::string::npos)
+            errorLevel = true;
+    EXPECT_TRUE(errorLevel);
+}
+
+TEST_F(KeyValueFileTest, ABadFileIsNeverDeletedEvenWhenItHappensTwice) {
+    WriteBytes(folder.SavePath(), "first bad");
+    save().CacheFile();
+    WriteBytes(folder.SavePath(), "second bad");
+    save().CacheFile();
+    auto aside = FilesStartingWith(folder.env.DataDir(), "SaveData.json.broken-");
+    ASSERT_EQ(aside.size(), 2u);
+    std::set<std::string> contents{ReadBytes(aside[0]), ReadBytes(aside[1])};
+    EXPECT_EQ(contents, (std::set<std::string>{"first bad", "second bad"}));
+}
+
+TEST_F(KeyValueFileTest, StoringOverADamagedFileKeepsItAsideAndKeepsTheGoodBackup) {
+    const std::string good = FixtureBytes("good.json");
+    WriteBytes(folder.BackupPath(), good);
+    save().Set("Money", 8);
+    WriteBytes(folder.SavePath(), FixtureBytes("torn.json"));
+
+    ASSERT_TRUE(save().StoreCache());
+    EXPECT_EQ(ReadBytes(folder.BackupPath()), good);
+    auto aside = FilesStartingWith(folder.env.DataDir(), "SaveData.json.broken-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), FixtureBytes("torn.json"));
+}
+
+// Writes half of the bytes and then fails the way a full disk does.
+bool FullDiskWriter(int fd, std::string_view bytes) {
+    auto half = bytes.substr(0, bytes.size() / 2);
+    if (::write(fd, half.data(), half.size()) < 0) return false;
+    errno = ENOSPC;
+    return false;
+}
+
+TEST_F(KeyValueFileTest, AFailedWriteLeavesTheOldFileAndReportsFailure) {
+    save().Set("Money", 1);
+    ASSERT_TRUE(save().StoreCache());
+    const std::string before = ReadBytes(folder.SavePath());
+
+    save().Set("Money", 2);
+    save().SetWriter(FullDiskWriter);
+    ScopedLogCapture log;
+    EXPECT_FALSE(save().StoreCache());
+    EXPECT_FALSE(save().WriteRaw("{\"Money\": 3}"));
+    EXPECT_FALSE(save().WriteVersion());
+
+    EXPECT_EQ(ReadBytes(folder.SavePath()), before);
+    EXPECT_FALSE(std::filesystem::exists(folder.BackupPath()));
+    EXPECT_TRUE(FilesStartingWith(folder.env.DataDir(), "SaveData.json.tmp").empty());
+    EXPECT_TRUE(
+        log.Contains("写入存档文件 " + folder.SavePath().string() + " 失败，原文件保持不变"));
+    EXPECT_TRUE(log.Contains(std::strerror(ENOSPC)));
+}
+
+TEST_F(KeyValueFileTest, AReadOnlyDataFolderFailsTheStoreWithoutHarm) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+    save().Set("Money", 1);
+    ASSERT_TRUE(save().StoreCache());
+    const std::string before = ReadBytes(folder.SavePath());
+    std::filesystem::permissions(folder.env.DataDir(), std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::owner_exec);
+    save().Set("Money", 2);
+    bool stored = save().StoreCache();
+    std::filesystem::permissions(folder.env.DataDir(), std::filesystem::perms::owner_all);
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(ReadBytes(folder.SavePath()), before);
+}
+
+TEST_F(KeyValueFileTest, AKillDuringTheWriteLeavesTheOldSaveWhole) {
+    save().Set("Money", 1);
+    ASSERT_TRUE(save().StoreCache());
+    const std::string before = ReadBytes(folder.SavePath());
+
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        save().Set("Money", 2);
+        save().SetWriter([](int fd, std::string_view bytes) {
+            auto half = bytes.substr(0, bytes.size() / 2);
+            (void)::write(fd, half.data(), half.size());
+            ::raise(SIGKILL);
+            return true;
+        });
+        save().StoreCache();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    EXPECT_EQ(ReadBytes(folder.SavePath()), before);
+    ASSERT_EQ(FilesStartingWith(folder.env.DataDir(), "SaveData.json.tmp").size(), 1u);
+    KeyValueFile::ResetDefault();
+    EXPECT_EQ(save().Get("Money"), Json(1));
+    // The half-written temporary file of the killed run is cleared away at the next load.
+    EXPECT_TRUE(FilesStartingWith(folder.env.DataDir(), "SaveData.json.tmp").empty());
+}
+
+TEST_F(KeyValueFileTest, TextThatIsNotUtf8DoesNotStopTheSave) {
+    save().Set("Skin", std::string("bad\xff\xfe"));
+    ASSERT_TRUE(save().StoreCache());
+    KeyValueFile again(folder.SavePath());
+    again.CacheFile();
+    EXPECT_TRUE(again.Get("Skin").has_value());
+}
+
+TEST_F(KeyValueFileTest, DeleteRemovesTheFileAndItsBackup) {
+    save().Set("Money", 1);
+    ASSERT_TRUE(save().StoreCache());
+    ASSERT_TRUE(save().StoreCache());
+    ASSERT_TRUE(save().DeleteFile());
+    EXPECT_FALSE(save().Exists());
+    EXPECT_FALSE(std::filesystem::exists(folder.BackupPath()));
+    EXPECT_FALSE(save().ReadRaw().has_value());
+    EXPECT_TRUE(save().DeleteFile());
+}
+
+}  // namespace
+}  // namespace quistel
