@@ -21,18 +21,16 @@ struct ChapterConfig {
     std::string Tag_3;
 
     static const RecordFields<ChapterConfig>& Fields() {
-        static const RecordFields<ChapterConfig> fields{
-            {"Id", &ChapterConfig::Id},
-            {"Title", &ChapterConfig::Title},
-            {"Priority", &ChapterConfig::Priority},
-            {"ModelIcon", &ChapterConfig::ModelIcon},
-            {"BgIcon", &ChapterConfig::BgIcon},
-            {"SceneValue", &ChapterConfig::SceneValue},
-            {"Plot_Fb", &ChapterConfig::Plot_Fb},
-            {"Tag_1", &ChapterConfig::Tag_1},
-            {"Tag_2", &ChapterConfig::Tag_2},
-            {"Tag_3", &ChapterConfig::Tag_3}
-        };
+        static const RecordFields<ChapterConfig> fields{{"Id", &ChapterConfig::Id},
+                                                        {"Title", &ChapterConfig::Title},
+                                                        {"Priority", &ChapterConfig::Priority},
+                                                        {"ModelIcon", &ChapterConfig::ModelIcon},
+                                                        {"BgIcon", &ChapterConfig::BgIcon},
+                                                        {"SceneValue", &ChapterConfig::SceneValue},
+                                                        {"Plot_Fb", &ChapterConfig::Plot_Fb},
+                                                        {"Tag_1", &ChapterConfig::Tag_1},
+                                                        {"Tag_2", &ChapterConfig::Tag_2},
+                                                        {"Tag_3", &ChapterConfig::Tag_3}};
         return fields;
     }
 };

@@ -1,6 +1,7 @@
 #include "config/CompoundCell.h"
 
-#include <optional>
+#include <fmt/format.h>
+
 #include <vector>
 
 #include "config/TableText.h"
@@ -8,8 +9,6 @@
 namespace quistel {
 
 namespace {
-
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 bool Fail(std::string* error, std::string message) {
     if (error != nullptr) *error = std::move(message);
@@ -19,11 +18,11 @@ bool Fail(std::string* error, std::string message) {
 // Parts 0 and 1 of an entry as integers.
 bool ReadEntry(std::string_view entry, std::int32_t& first, std::int32_t& second, std::string* error) {
     const auto parts = TableText::Split(entry, '|');
-    if (parts.size() < 2) return Fail(error, "entry " + Quoted(entry) + " has no \"|\"");
+    if (parts.size() < 2) return Fail(error, fmt::format("entry '{}' has no \"|\"", entry));
     const auto a = TableText::ParseInt32(parts[0]);
-    if (!a) return Fail(error, Quoted(parts[0]) + " in entry " + Quoted(entry) + " is not an integer");
+    if (!a) return Fail(error, fmt::format("'{}' in entry '{}' is not an integer", parts[0], entry));
     const auto b = TableText::ParseInt32(parts[1]);
-    if (!b) return Fail(error, Quoted(parts[1]) + " in entry " + Quoted(entry) + " is not an integer");
+    if (!b) return Fail(error, fmt::format("'{}' in entry '{}' is not an integer", parts[1], entry));
     first = *a;
     second = *b;
     return true;
@@ -38,7 +37,8 @@ bool CompoundCell::ParsePair(std::string_view text, std::int32_t& first, std::in
 bool CompoundCell::ParseJobRequirement(std::string_view text, std::int32_t& iqNeed, std::int32_t& eqNeed,
                                        std::string* error) {
     if (text == "0") return true;
-    if (text.find('|') == std::string_view::npos) return Fail(error, Quoted(text) + " is neither 0 nor kind|amount");
+    if (text.find('|') == std::string_view::npos)
+        return Fail(error, fmt::format("'{}' is neither 0 nor kind|amount", text));
     std::int32_t kind = 0;
     std::int32_t amount = 0;
     if (!ReadEntry(text, kind, amount, error)) return false;
@@ -46,8 +46,7 @@ bool CompoundCell::ParseJobRequirement(std::string_view text, std::int32_t& iqNe
     return true;
 }
 
-bool CompoundCell::ParseJobEvents(std::string_view text, OrderedMap<std::int32_t, float>& events,
-                                  std::string* error) {
+bool CompoundCell::ParseJobEvents(std::string_view text, OrderedMap<std::int32_t, float>& events, std::string* error) {
     if (text.empty()) return Fail(error, "the cell holds no id|weight entry");
     float running = 0.0f;
     for (const auto& entry : TableText::Split(text, ';')) {

@@ -11,7 +11,9 @@ namespace quistel {
 
 namespace {
 
-std::string InColumn(const char* field, const std::string& reason) { return std::string("column ") + field + ": " + reason; }
+std::string InColumn(const char* field, const std::string& reason) {
+    return std::string("column ") + field + ": " + reason;
+}
 
 void CheckJobs(const LoadedTable<JobConfig>& jobs, ContentFaultList& faults) {
     for (const auto& [key, job] : jobs.records) {
@@ -77,9 +79,9 @@ void CheckSuiteSteps(const LoadedTable<NormalSuite>& suites, ContentFaultList& f
             faults.At(suites, key, "UpLevel",
                       "BuffValue lists " + std::to_string(*buffs) + " steps but UpLevel lists none");
         } else if (prices && *prices != *buffs) {
-            faults.At(suites, key, "BuffValue",
-                      "UpLevel lists " + std::to_string(*prices) + " steps but BuffValue lists " +
-                          std::to_string(*buffs));
+            faults.At(
+                suites, key, "BuffValue",
+                "UpLevel lists " + std::to_string(*prices) + " steps but BuffValue lists " + std::to_string(*buffs));
         }
     }
 }

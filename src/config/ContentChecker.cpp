@@ -22,16 +22,21 @@ namespace {
 class ScopedGroupDir {
 public:
     ScopedGroupDir(const std::string& group, const std::filesystem::path& dir)
-        : group_(group), previous_(ResourceLoader::Get().GroupDir(group)) {
+        : group_(group), previous_(ResourceLoader::Get().GroupOverride(group)) {
         ResourceLoader::Get().SetGroupDir(group_, dir);
     }
-    ~ScopedGroupDir() { ResourceLoader::Get().SetGroupDir(group_, previous_); }
+    ~ScopedGroupDir() {
+        if (previous_)
+            ResourceLoader::Get().SetGroupDir(group_, *previous_);
+        else
+            ResourceLoader::Get().ClearGroupDir(group_);
+    }
     ScopedGroupDir(const ScopedGroupDir&) = delete;
     ScopedGroupDir& operator=(const ScopedGroupDir&) = delete;
 
 private:
     std::string group_;
-    std::filesystem::path previous_;
+    std::optional<std::filesystem::path> previous_;
 };
 
 auto SortKey(const ContentFault& f) { return std::tie(f.file, f.line, f.column, f.message); }
@@ -54,8 +59,7 @@ void ContentReport::Print(std::ostream& out) const {
     if (Ok()) {
         out << "content check passed\n";
     } else {
-        out << faults.size() << (faults.size() == 1 ? " fault" : " faults") << " in the " << failedClass
-            << " checks\n";
+        out << faults.size() << (faults.size() == 1 ? " fault" : " faults") << " in the " << failedClass << " checks\n";
     }
 }
 

@@ -179,7 +179,7 @@ void CsvController::ReportMissingColumn(const CsvTable& table, const char* field
 }
 
 const CsvCell* CsvController::CellFor(const CsvTable& table, const CsvRow& row, const char* field,
-                                     TableFaults& faults) {
+                                      TableFaults& faults) {
     const CsvCell* cell = row.Find(field);
     if (cell == nullptr) {
         if (const int* column = table.columns.find(field)) {
@@ -189,18 +189,15 @@ const CsvCell* CsvController::CellFor(const CsvTable& table, const CsvRow& row, 
     return cell;
 }
 
-std::int32_t CsvController::ReadInt(const CsvTable& table, const CsvRow& row, const char* field,
-                                    TableFaults& faults) {
+std::int32_t CsvController::ReadInt(const CsvTable& table, const CsvRow& row, const char* field, TableFaults& faults) {
     const CsvCell* cell = CellFor(table, row, field, faults);
     if (cell == nullptr || cell->text.empty()) return kEmptyInt;
     if (auto value = TableText::ParseInt32(cell->text)) return *value;
-    faults.Report(table.file, cell->line, cell->column,
-                  Quoted(cell->text) + " is not an integer in column " + field);
+    faults.Report(table.file, cell->line, cell->column, Quoted(cell->text) + " is not an integer in column " + field);
     return kEmptyInt;
 }
 
-std::string CsvController::ReadText(const CsvTable& table, const CsvRow& row, const char* field,
-                                    TableFaults& faults) {
+std::string CsvController::ReadText(const CsvTable& table, const CsvRow& row, const char* field, TableFaults& faults) {
     const CsvCell* cell = CellFor(table, row, field, faults);
     return cell == nullptr ? std::string() : cell->text;
 }

@@ -43,8 +43,7 @@ public:
 
     // The table resource `path` read into its rows, or nothing when the resource is missing.
     static std::optional<CsvTable> LoadCsvFile(const std::string& path, bool firstDesc, bool byId);
-    static std::optional<CsvTable> LoadCsvFile(const std::string& path, bool firstDesc, bool byId,
-                                               TableFaults& faults);
+    static std::optional<CsvTable> LoadCsvFile(const std::string& path, bool firstDesc, bool byId, TableFaults& faults);
 
     // The table resource `csvFilePath` as records of T; a missing table or any fault throws.
     template <class T>

@@ -20,15 +20,10 @@ struct EventCfg {
 
     static const RecordFields<EventCfg>& Fields() {
         static const RecordFields<EventCfg> fields{
-            {"Event_ID", &EventCfg::Event_ID},
-            {"Event_Name", &EventCfg::Event_Name},
-            {"Event_Desc", &EventCfg::Event_Desc},
-            {"Event_Reward", &EventCfg::Event_Reward},
-            {"Is_Unique", &EventCfg::Is_Unique},
-            {"AD_Support", &EventCfg::AD_Support},
-            {"Event_Icon", &EventCfg::Event_Icon},
-            {"Bg_Icon", &EventCfg::Bg_Icon}
-        };
+            {"Event_ID", &EventCfg::Event_ID},     {"Event_Name", &EventCfg::Event_Name},
+            {"Event_Desc", &EventCfg::Event_Desc}, {"Event_Reward", &EventCfg::Event_Reward},
+            {"Is_Unique", &EventCfg::Is_Unique},   {"AD_Support", &EventCfg::AD_Support},
+            {"Event_Icon", &EventCfg::Event_Icon}, {"Bg_Icon", &EventCfg::Bg_Icon}};
         return fields;
     }
 };

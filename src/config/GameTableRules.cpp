@@ -23,8 +23,8 @@ struct FirstRecord {
 };
 
 // The records the furniture models start every slot and piece on.
-constexpr FirstRecord kNormalSlots[] = {{"Sofa", 101},  {"TvDask", 201},  {"Dask", 301},         {"Fan", 401},
-                                        {"Chest", 501}, {"Bed", 601},     {"Tv", 701},           {"Shoebox", 801},
+constexpr FirstRecord kNormalSlots[] = {{"Sofa", 101},         {"TvDask", 201}, {"Dask", 301}, {"Fan", 401},
+                                        {"Chest", 501},        {"Bed", 601},    {"Tv", 701},   {"Shoebox", 801},
                                         {"DiningTables", 901}, {"Washer", 1001}};
 constexpr FirstRecord kSpecialPieces[] = {
     {"WorkDesk", 1101}, {"AirCondition", 1201}, {"Microwave", 1301}, {"Pc", 1401}, {"Refrigerator", 1501}};
@@ -94,8 +94,9 @@ void CheckSceneLevels(const ContentTables& t, ContentFaultList& faults) {
 void CheckNormalSuites(const ContentTables& t, ContentFaultList& faults) {
     for (const auto& [key, suite] : t.normalSuite.records) {
         if (suite->NextId != 0 && !t.normalSuiteById.contains(suite->NextId))
-            faults.At(t.normalSuite, key, "NextId", "NextId " + Num(suite->NextId) + " names no NormalFurniture record");
-        // A record without steps can only be shown as finished; a record after it is unreachable.
+            faults.At(t.normalSuite, key, "NextId",
+                      "NextId " + Num(suite->NextId) + " names no NormalFurniture record");
+        // A record without steps leaves a tap on its slot no step to take, so nothing leads past it.
         if (suite->NextId != 0 && !TableText::StepList(suite->UpLevel))
             faults.At(t.normalSuite, key, "UpLevel",
                       "a record without steps must be the last of its chain, but NextId is " + Num(suite->NextId));
@@ -167,8 +168,7 @@ void CheckEvents(const ContentTables& t, ContentFaultList& faults) {
         std::int32_t id = 0;
         std::int32_t count = 0;
         CompoundCell::ParsePair(event->Event_Reward, id, count, nullptr);
-        if (!t.HasItem(id))
-            faults.At(t.event, key, "Event_Reward", "reward item " + Num(id) + " is not in Item.csv");
+        if (!t.HasItem(id)) faults.At(t.event, key, "Event_Reward", "reward item " + Num(id) + " is not in Item.csv");
     }
 }
 

@@ -32,29 +32,27 @@ struct GroupConfig {
     std::string LoseDesc;
 
     static const RecordFields<GroupConfig>& Fields() {
-        static const RecordFields<GroupConfig> fields{
-            {"Id", &GroupConfig::Id},
-            {"Belong", &GroupConfig::Belong},
-            {"Part", &GroupConfig::Part},
-            {"Title", &GroupConfig::Title},
-            {"BgIcon", &GroupConfig::BgIcon},
-            {"StoryId", &GroupConfig::StoryId},
-            {"BasicItemId", &GroupConfig::BasicItemId},
-            {"BasicItemNum", &GroupConfig::BasicItemNum},
-            {"ItemId1", &GroupConfig::ItemId1},
-            {"ItemNum1", &GroupConfig::ItemNum1},
-            {"ItemId2", &GroupConfig::ItemId2},
-            {"ItemNum2", &GroupConfig::ItemNum2},
-            {"ItemId3", &GroupConfig::ItemId3},
-            {"ItemNum3", &GroupConfig::ItemNum3},
-            {"ItemId4", &GroupConfig::ItemId4},
-            {"ItemNum4", &GroupConfig::ItemNum4},
-            {"ItemId5", &GroupConfig::ItemId5},
-            {"ItemNum5", &GroupConfig::ItemNum5},
-            {"Target", &GroupConfig::Target},
-            {"WinDesc", &GroupConfig::WinDesc},
-            {"LoseDesc", &GroupConfig::LoseDesc}
-        };
+        static const RecordFields<GroupConfig> fields{{"Id", &GroupConfig::Id},
+                                                      {"Belong", &GroupConfig::Belong},
+                                                      {"Part", &GroupConfig::Part},
+                                                      {"Title", &GroupConfig::Title},
+                                                      {"BgIcon", &GroupConfig::BgIcon},
+                                                      {"StoryId", &GroupConfig::StoryId},
+                                                      {"BasicItemId", &GroupConfig::BasicItemId},
+                                                      {"BasicItemNum", &GroupConfig::BasicItemNum},
+                                                      {"ItemId1", &GroupConfig::ItemId1},
+                                                      {"ItemNum1", &GroupConfig::ItemNum1},
+                                                      {"ItemId2", &GroupConfig::ItemId2},
+                                                      {"ItemNum2", &GroupConfig::ItemNum2},
+                                                      {"ItemId3", &GroupConfig::ItemId3},
+                                                      {"ItemNum3", &GroupConfig::ItemNum3},
+                                                      {"ItemId4", &GroupConfig::ItemId4},
+                                                      {"ItemNum4", &GroupConfig::ItemNum4},
+                                                      {"ItemId5", &GroupConfig::ItemId5},
+                                                      {"ItemNum5", &GroupConfig::ItemNum5},
+                                                      {"Target", &GroupConfig::Target},
+                                                      {"WinDesc", &GroupConfig::WinDesc},
+                                                      {"LoseDesc", &GroupConfig::LoseDesc}};
         return fields;
     }
 };

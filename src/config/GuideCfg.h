@@ -19,16 +19,14 @@ struct GuideCfg {
     std::int32_t ConditionNum = 0;
 
     static const RecordFields<GuideCfg>& Fields() {
-        static const RecordFields<GuideCfg> fields{
-            {"Id", &GuideCfg::Id},
-            {"NextId", &GuideCfg::NextId},
-            {"Desc1", &GuideCfg::Desc1},
-            {"Desc2", &GuideCfg::Desc2},
-            {"Desc3", &GuideCfg::Desc3},
-            {"Force", &GuideCfg::Force},
-            {"ConditionId", &GuideCfg::ConditionId},
-            {"ConditionNum", &GuideCfg::ConditionNum}
-        };
+        static const RecordFields<GuideCfg> fields{{"Id", &GuideCfg::Id},
+                                                   {"NextId", &GuideCfg::NextId},
+                                                   {"Desc1", &GuideCfg::Desc1},
+                                                   {"Desc2", &GuideCfg::Desc2},
+                                                   {"Desc3", &GuideCfg::Desc3},
+                                                   {"Force", &GuideCfg::Force},
+                                                   {"ConditionId", &GuideCfg::ConditionId},
+                                                   {"ConditionNum", &GuideCfg::ConditionNum}};
         return fields;
     }
 };

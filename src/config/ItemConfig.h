@@ -16,13 +16,11 @@ struct ItemConfig {
     std::string Icon;
 
     static const RecordFields<ItemConfig>& Fields() {
-        static const RecordFields<ItemConfig> fields{
-            {"Id", &ItemConfig::Id},
-            {"Type", &ItemConfig::Type},
-            {"Name", &ItemConfig::Name},
-            {"Desc", &ItemConfig::Desc},
-            {"Icon", &ItemConfig::Icon}
-        };
+        static const RecordFields<ItemConfig> fields{{"Id", &ItemConfig::Id},
+                                                     {"Type", &ItemConfig::Type},
+                                                     {"Name", &ItemConfig::Name},
+                                                     {"Desc", &ItemConfig::Desc},
+                                                     {"Icon", &ItemConfig::Icon}};
         return fields;
     }
 };

@@ -23,18 +23,12 @@ struct JobConfig {
 
     static const RecordFields<JobConfig>& Fields() {
         static const RecordFields<JobConfig> fields{
-            {"Job_ID", &JobConfig::Job_ID},
-            {"Next_ID", &JobConfig::Next_ID},
-            {"Job_Quality", &JobConfig::Job_Quality},
-            {"Job_Desc", &JobConfig::Job_Desc},
-            {"Job_LV", &JobConfig::Job_LV},
-            {"Job_Title", &JobConfig::Job_Title},
-            {"Job_Salary", &JobConfig::Job_Salary},
-            {"Job_Req1", &JobConfig::Job_Req1},
-            {"Job_Req2", &JobConfig::Job_Req2},
-            {"Job_Req_Exp", &JobConfig::Job_Req_Exp},
-            {"Job_Event", &JobConfig::Job_Event}
-        };
+            {"Job_ID", &JobConfig::Job_ID},           {"Next_ID", &JobConfig::Next_ID},
+            {"Job_Quality", &JobConfig::Job_Quality}, {"Job_Desc", &JobConfig::Job_Desc},
+            {"Job_LV", &JobConfig::Job_LV},           {"Job_Title", &JobConfig::Job_Title},
+            {"Job_Salary", &JobConfig::Job_Salary},   {"Job_Req1", &JobConfig::Job_Req1},
+            {"Job_Req2", &JobConfig::Job_Req2},       {"Job_Req_Exp", &JobConfig::Job_Req_Exp},
+            {"Job_Event", &JobConfig::Job_Event}};
         return fields;
     }
 };

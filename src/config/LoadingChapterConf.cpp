@@ -31,8 +31,8 @@ void LoadingChapterConf::LoadingCsv() {
     *this = std::move(fresh);
 }
 
-TableDict<RelationConfig> LoadingChapterConf::BuildRelationConfigDictByPoint(
-    const LoadedTable<RelationConfig>& table, TableFaults& faults) {
+TableDict<RelationConfig> LoadingChapterConf::BuildRelationConfigDictByPoint(const LoadedTable<RelationConfig>& table,
+                                                                             TableFaults& faults) {
     return TableIndex::Unique(table, &RelationConfig::NeedPoint, "NeedPoint", faults);
 }
 

@@ -34,7 +34,7 @@ public:
 
     // The lookups, shared with the content checker so both apply the same key rules.
     static TableDict<RelationConfig> BuildRelationConfigDictByPoint(const LoadedTable<RelationConfig>& table,
-                                                                   TableFaults& faults);
+                                                                    TableFaults& faults);
     static TableDict<ChapterConfig> BuildChapterConfigDictById(const LoadedTable<ChapterConfig>& table,
                                                                TableFaults& faults);
     // A chapter's levels in file order: a level's place in its list, from 1, is its Part.

@@ -42,13 +42,12 @@ void LoadingGameConf::LoadingCsv() {
     LoadingChapterConf::Instance().LoadingCsv();
 }
 
-TableDict<SmallFurniture> LoadingGameConf::BuildSmallFurnitureDictByGuideId(
-    const LoadedTable<SmallFurniture>& table, TableFaults& faults) {
+TableDict<SmallFurniture> LoadingGameConf::BuildSmallFurnitureDictByGuideId(const LoadedTable<SmallFurniture>& table,
+                                                                            TableFaults& faults) {
     return TableIndex::Unique(table, &SmallFurniture::GuideId, "GuideId", faults);
 }
 
-TableGroups<SmallFurniture> LoadingGameConf::BuildSmallFurnitureDictByBuffId(
-    const TableDict<SmallFurniture>& records) {
+TableGroups<SmallFurniture> LoadingGameConf::BuildSmallFurnitureDictByBuffId(const TableDict<SmallFurniture>& records) {
     return TableIndex::Grouped(records, &SmallFurniture::BuffId);
 }
 

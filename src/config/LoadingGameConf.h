@@ -49,10 +49,9 @@ public:
 
     // The lookups, shared with the content checker so both apply the same key rules.
     static TableDict<SmallFurniture> BuildSmallFurnitureDictByGuideId(const LoadedTable<SmallFurniture>& table,
-                                                                     TableFaults& faults);
+                                                                      TableFaults& faults);
     static TableGroups<SmallFurniture> BuildSmallFurnitureDictByBuffId(const TableDict<SmallFurniture>& records);
-    static TableDict<NormalSuite> BuildNormalSuiteDictById(const LoadedTable<NormalSuite>& table,
-                                                           TableFaults& faults);
+    static TableDict<NormalSuite> BuildNormalSuiteDictById(const LoadedTable<NormalSuite>& table, TableFaults& faults);
 
     const TableDict<Profession>& GetProfessionsDict() const { return professionsDict; }
     const TableDict<GlobalConst>& GetGlobalConstDict() const { return globalConstDict; }

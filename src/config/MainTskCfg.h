@@ -15,12 +15,10 @@ struct MainTskCfg {
     std::string ItemId;
 
     static const RecordFields<MainTskCfg>& Fields() {
-        static const RecordFields<MainTskCfg> fields{
-            {"Id", &MainTskCfg::Id},
-            {"CheckPoint", &MainTskCfg::CheckPoint},
-            {"Star", &MainTskCfg::Star},
-            {"ItemId", &MainTskCfg::ItemId}
-        };
+        static const RecordFields<MainTskCfg> fields{{"Id", &MainTskCfg::Id},
+                                                     {"CheckPoint", &MainTskCfg::CheckPoint},
+                                                     {"Star", &MainTskCfg::Star},
+                                                     {"ItemId", &MainTskCfg::ItemId}};
         return fields;
     }
 };

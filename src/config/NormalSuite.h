@@ -24,19 +24,12 @@ struct NormalSuite {
 
     static const RecordFields<NormalSuite>& Fields() {
         static const RecordFields<NormalSuite> fields{
-            {"Id", &NormalSuite::Id},
-            {"Name", &NormalSuite::Name},
-            {"Icon", &NormalSuite::Icon},
-            {"MainIcon", &NormalSuite::MainIcon},
-            {"NextId", &NormalSuite::NextId},
-            {"SceneValue", &NormalSuite::SceneValue},
-            {"UpLevel", &NormalSuite::UpLevel},
-            {"Exp", &NormalSuite::Exp},
-            {"Type", &NormalSuite::Type},
-            {"TypeName", &NormalSuite::TypeName},
-            {"BuffID", &NormalSuite::BuffID},
-            {"BuffValue", &NormalSuite::BuffValue}
-        };
+            {"Id", &NormalSuite::Id},           {"Name", &NormalSuite::Name},
+            {"Icon", &NormalSuite::Icon},       {"MainIcon", &NormalSuite::MainIcon},
+            {"NextId", &NormalSuite::NextId},   {"SceneValue", &NormalSuite::SceneValue},
+            {"UpLevel", &NormalSuite::UpLevel}, {"Exp", &NormalSuite::Exp},
+            {"Type", &NormalSuite::Type},       {"TypeName", &NormalSuite::TypeName},
+            {"BuffID", &NormalSuite::BuffID},   {"BuffValue", &NormalSuite::BuffValue}};
         return fields;
     }
 };

@@ -19,16 +19,14 @@ struct NormalTskCfg {
     std::int32_t GoldFactor = 0;
 
     static const RecordFields<NormalTskCfg>& Fields() {
-        static const RecordFields<NormalTskCfg> fields{
-            {"Id", &NormalTskCfg::Id},
-            {"NextId", &NormalTskCfg::NextId},
-            {"Desc", &NormalTskCfg::Desc},
-            {"TaskType", &NormalTskCfg::TaskType},
-            {"ConditionId", &NormalTskCfg::ConditionId},
-            {"ConditionNum", &NormalTskCfg::ConditionNum},
-            {"ItemId", &NormalTskCfg::ItemId},
-            {"GoldFactor", &NormalTskCfg::GoldFactor}
-        };
+        static const RecordFields<NormalTskCfg> fields{{"Id", &NormalTskCfg::Id},
+                                                       {"NextId", &NormalTskCfg::NextId},
+                                                       {"Desc", &NormalTskCfg::Desc},
+                                                       {"TaskType", &NormalTskCfg::TaskType},
+                                                       {"ConditionId", &NormalTskCfg::ConditionId},
+                                                       {"ConditionNum", &NormalTskCfg::ConditionNum},
+                                                       {"ItemId", &NormalTskCfg::ItemId},
+                                                       {"GoldFactor", &NormalTskCfg::GoldFactor}};
         return fields;
     }
 };

@@ -19,16 +19,14 @@ struct NpcConfig {
     std::string Desc;
 
     static const RecordFields<NpcConfig>& Fields() {
-        static const RecordFields<NpcConfig> fields{
-            {"Id", &NpcConfig::Id},
-            {"Name", &NpcConfig::Name},
-            {"Icon1", &NpcConfig::Icon1},
-            {"Icon2", &NpcConfig::Icon2},
-            {"CallreqItem", &NpcConfig::CallreqItem},
-            {"CallreqItemCount", &NpcConfig::CallreqItemCount},
-            {"FbId", &NpcConfig::FbId},
-            {"Desc", &NpcConfig::Desc}
-        };
+        static const RecordFields<NpcConfig> fields{{"Id", &NpcConfig::Id},
+                                                    {"Name", &NpcConfig::Name},
+                                                    {"Icon1", &NpcConfig::Icon1},
+                                                    {"Icon2", &NpcConfig::Icon2},
+                                                    {"CallreqItem", &NpcConfig::CallreqItem},
+                                                    {"CallreqItemCount", &NpcConfig::CallreqItemCount},
+                                                    {"FbId", &NpcConfig::FbId},
+                                                    {"Desc", &NpcConfig::Desc}};
         return fields;
     }
 };

@@ -21,17 +21,11 @@ struct Profession {
 
     static const RecordFields<Profession>& Fields() {
         static const RecordFields<Profession> fields{
-            {"Job_ID", &Profession::Job_ID},
-            {"Job_Quality", &Profession::Job_Quality},
-            {"Job_Desc", &Profession::Job_Desc},
-            {"Job_LV", &Profession::Job_LV},
-            {"Job_Title", &Profession::Job_Title},
-            {"Job_Salary", &Profession::Job_Salary},
-            {"Job_Req1", &Profession::Job_Req1},
-            {"Job_Req2", &Profession::Job_Req2},
-            {"Job_Req_Exp", &Profession::Job_Req_Exp},
-            {"Job_Event", &Profession::Job_Event}
-        };
+            {"Job_ID", &Profession::Job_ID},           {"Job_Quality", &Profession::Job_Quality},
+            {"Job_Desc", &Profession::Job_Desc},       {"Job_LV", &Profession::Job_LV},
+            {"Job_Title", &Profession::Job_Title},     {"Job_Salary", &Profession::Job_Salary},
+            {"Job_Req1", &Profession::Job_Req1},       {"Job_Req2", &Profession::Job_Req2},
+            {"Job_Req_Exp", &Profession::Job_Req_Exp}, {"Job_Event", &Profession::Job_Event}};
         return fields;
     }
 };

@@ -5,8 +5,7 @@
 namespace quistel {
 
 void ReadOnlyGlobalConfigModel::OnInit() {
-    GlobalConstDict =
-        CsvController::LoadCsvData<GlobalConst>(kSource.name, kSource.firstDesc, kSource.byId);
+    GlobalConstDict = CsvController::LoadCsvData<GlobalConst>(kSource.name, kSource.firstDesc, kSource.byId);
 }
 
 }  // namespace quistel

@@ -5,8 +5,7 @@
 namespace quistel {
 
 void ReadOnlySmallFurnitureModel::OnInit() {
-    SmallFurnitureDictById =
-        CsvController::LoadCsvData<SmallFurniture>(kSource.name, kSource.firstDesc, kSource.byId);
+    SmallFurnitureDictById = CsvController::LoadCsvData<SmallFurniture>(kSource.name, kSource.firstDesc, kSource.byId);
 }
 
 }  // namespace quistel

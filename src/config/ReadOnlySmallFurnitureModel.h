@@ -13,7 +13,9 @@ public:
     static constexpr TableSource kSource{"SmallFurniture", false, true};
 
     const TableDict<SmallFurniture>& GetSmallFurnitureDictById() const override { return SmallFurnitureDictById; }
-    void SetSmallFurnitureDictById(TableDict<SmallFurniture> dict) override { SmallFurnitureDictById = std::move(dict); }
+    void SetSmallFurnitureDictById(TableDict<SmallFurniture> dict) override {
+        SmallFurnitureDictById = std::move(dict);
+    }
 
 protected:
     // A missing or broken table throws TableError: the game cannot start without it.

@@ -12,8 +12,12 @@ class ReadOnlyTheatreConfigModel : public IReadOnlyTheatreConfigModel {
 public:
     static constexpr TableSource kSource{"TheatreConfig", false, true};
 
-    const TableDict<SmallAmphitheaterConfig>& GetSmallAmphitheaterDictById() const override { return SmallAmphitheaterDictById; }
-    void SetSmallAmphitheaterDictById(TableDict<SmallAmphitheaterConfig> dict) override { SmallAmphitheaterDictById = std::move(dict); }
+    const TableDict<SmallAmphitheaterConfig>& GetSmallAmphitheaterDictById() const override {
+        return SmallAmphitheaterDictById;
+    }
+    void SetSmallAmphitheaterDictById(TableDict<SmallAmphitheaterConfig> dict) override {
+        SmallAmphitheaterDictById = std::move(dict);
+    }
 
 protected:
     // A missing or broken table throws TableError: the game cannot start without it.

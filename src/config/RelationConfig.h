@@ -14,11 +14,9 @@ struct RelationConfig {
     std::int32_t NeedPoint = 0;
 
     static const RecordFields<RelationConfig>& Fields() {
-        static const RecordFields<RelationConfig> fields{
-            {"Lv", &RelationConfig::Lv},
-            {"LvName", &RelationConfig::LvName},
-            {"NeedPoint", &RelationConfig::NeedPoint}
-        };
+        static const RecordFields<RelationConfig> fields{{"Lv", &RelationConfig::Lv},
+                                                         {"LvName", &RelationConfig::LvName},
+                                                         {"NeedPoint", &RelationConfig::NeedPoint}};
         return fields;
     }
 };

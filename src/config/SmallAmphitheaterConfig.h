@@ -17,14 +17,12 @@ struct SmallAmphitheaterConfig {
     std::int32_t Weight = 0;
 
     static const RecordFields<SmallAmphitheaterConfig>& Fields() {
-        static const RecordFields<SmallAmphitheaterConfig> fields{
-            {"Id", &SmallAmphitheaterConfig::Id},
-            {"Name", &SmallAmphitheaterConfig::Name},
-            {"Type", &SmallAmphitheaterConfig::Type},
-            {"Reward", &SmallAmphitheaterConfig::Reward},
-            {"GoldFactor", &SmallAmphitheaterConfig::GoldFactor},
-            {"Weight", &SmallAmphitheaterConfig::Weight}
-        };
+        static const RecordFields<SmallAmphitheaterConfig> fields{{"Id", &SmallAmphitheaterConfig::Id},
+                                                                  {"Name", &SmallAmphitheaterConfig::Name},
+                                                                  {"Type", &SmallAmphitheaterConfig::Type},
+                                                                  {"Reward", &SmallAmphitheaterConfig::Reward},
+                                                                  {"GoldFactor", &SmallAmphitheaterConfig::GoldFactor},
+                                                                  {"Weight", &SmallAmphitheaterConfig::Weight}};
         return fields;
     }
 };

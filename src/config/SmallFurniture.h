@@ -20,17 +20,15 @@ struct SmallFurniture {
     std::string BuffDesc;
 
     static const RecordFields<SmallFurniture>& Fields() {
-        static const RecordFields<SmallFurniture> fields{
-            {"Id", &SmallFurniture::Id},
-            {"Name", &SmallFurniture::Name},
-            {"Desc", &SmallFurniture::Desc},
-            {"GuideId", &SmallFurniture::GuideId},
-            {"MainIcon", &SmallFurniture::MainIcon},
-            {"Icon", &SmallFurniture::Icon},
-            {"BuffId", &SmallFurniture::BuffId},
-            {"BuffValue", &SmallFurniture::BuffValue},
-            {"BuffDesc", &SmallFurniture::BuffDesc}
-        };
+        static const RecordFields<SmallFurniture> fields{{"Id", &SmallFurniture::Id},
+                                                         {"Name", &SmallFurniture::Name},
+                                                         {"Desc", &SmallFurniture::Desc},
+                                                         {"GuideId", &SmallFurniture::GuideId},
+                                                         {"MainIcon", &SmallFurniture::MainIcon},
+                                                         {"Icon", &SmallFurniture::Icon},
+                                                         {"BuffId", &SmallFurniture::BuffId},
+                                                         {"BuffValue", &SmallFurniture::BuffValue},
+                                                         {"BuffDesc", &SmallFurniture::BuffDesc}};
         return fields;
     }
 };

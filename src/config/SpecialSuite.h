@@ -27,24 +27,22 @@ struct SpecialSuite {
     std::string TypeName;
 
     static const RecordFields<SpecialSuite>& Fields() {
-        static const RecordFields<SpecialSuite> fields{
-            {"Id", &SpecialSuite::Id},
-            {"Name", &SpecialSuite::Name},
-            {"Desc", &SpecialSuite::Desc},
-            {"Icon", &SpecialSuite::Icon},
-            {"MainIcon", &SpecialSuite::MainIcon},
-            {"NextId", &SpecialSuite::NextId},
-            {"CallreqItem", &SpecialSuite::CallreqItem},
-            {"CallreqItemCount", &SpecialSuite::CallreqItemCount},
-            {"UpLevelItem", &SpecialSuite::UpLevelItem},
-            {"UpLevelVount", &SpecialSuite::UpLevelVount},
-            {"Exp", &SpecialSuite::Exp},
-            {"BuffId", &SpecialSuite::BuffId},
-            {"BuffValue", &SpecialSuite::BuffValue},
-            {"BuffDesc", &SpecialSuite::BuffDesc},
-            {"Type", &SpecialSuite::Type},
-            {"TypeName", &SpecialSuite::TypeName}
-        };
+        static const RecordFields<SpecialSuite> fields{{"Id", &SpecialSuite::Id},
+                                                       {"Name", &SpecialSuite::Name},
+                                                       {"Desc", &SpecialSuite::Desc},
+                                                       {"Icon", &SpecialSuite::Icon},
+                                                       {"MainIcon", &SpecialSuite::MainIcon},
+                                                       {"NextId", &SpecialSuite::NextId},
+                                                       {"CallreqItem", &SpecialSuite::CallreqItem},
+                                                       {"CallreqItemCount", &SpecialSuite::CallreqItemCount},
+                                                       {"UpLevelItem", &SpecialSuite::UpLevelItem},
+                                                       {"UpLevelVount", &SpecialSuite::UpLevelVount},
+                                                       {"Exp", &SpecialSuite::Exp},
+                                                       {"BuffId", &SpecialSuite::BuffId},
+                                                       {"BuffValue", &SpecialSuite::BuffValue},
+                                                       {"BuffDesc", &SpecialSuite::BuffDesc},
+                                                       {"Type", &SpecialSuite::Type},
+                                                       {"TypeName", &SpecialSuite::TypeName}};
         return fields;
     }
 };

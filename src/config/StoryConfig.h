@@ -21,16 +21,9 @@ struct StoryConfig {
 
     static const RecordFields<StoryConfig>& Fields() {
         static const RecordFields<StoryConfig> fields{
-            {"Id", &StoryConfig::Id},
-            {"NpcIcon", &StoryConfig::NpcIcon},
-            {"NpcName", &StoryConfig::NpcName},
-            {"Event", &StoryConfig::Event},
-            {"Msg1", &StoryConfig::Msg1},
-            {"Msg2", &StoryConfig::Msg2},
-            {"To1", &StoryConfig::To1},
-            {"To2", &StoryConfig::To2},
-            {"Position", &StoryConfig::Position}
-        };
+            {"Id", &StoryConfig::Id},       {"NpcIcon", &StoryConfig::NpcIcon}, {"NpcName", &StoryConfig::NpcName},
+            {"Event", &StoryConfig::Event}, {"Msg1", &StoryConfig::Msg1},       {"Msg2", &StoryConfig::Msg2},
+            {"To1", &StoryConfig::To1},     {"To2", &StoryConfig::To2},         {"Position", &StoryConfig::Position}};
         return fields;
     }
 };

@@ -86,8 +86,7 @@ std::unordered_set<std::int32_t> CheckChatLines(const ContentTables& t, ContentF
             if (!lines.records.contains(line->To1))
                 faults.At(lines, id, "To1", "To1 " + Num(line->To1) + " names no chat line");
         } else if (line->Event == kChoice) {
-            if (line->Msg1.empty() && line->Msg2.empty())
-                faults.At(lines, id, "Msg1", "the choice has no option text");
+            if (line->Msg1.empty() && line->Msg2.empty()) faults.At(lines, id, "Msg1", "the choice has no option text");
             if (!line->Msg1.empty() && !lines.records.contains(line->To1))
                 faults.At(lines, id, "To1", "To1 " + Num(line->To1) + " names no chat line");
             if (!line->Msg2.empty() && !lines.records.contains(line->To2))
@@ -107,8 +106,8 @@ std::unordered_set<std::int32_t> CheckChatLines(const ContentTables& t, ContentF
 
 // Every line a level's chat can reach must still be able to reach an end line, or the
 // player is stuck in it.
-void CheckLevelChat(const ContentTables& t, int levelKey, const GroupConfig& level,
-                    const std::unordered_set<std::int32_t>& faulty, ContentFaultList& faults) {
+void CheckLevelChat(const ContentTables& t, const GroupConfig& level, const std::unordered_set<std::int32_t>& faulty,
+                    ContentFaultList& faults) {
     const auto& lines = t.story;
     if (!lines.records.contains(level.StoryId)) return;
     std::vector<std::int32_t> reached{level.StoryId};
@@ -137,9 +136,21 @@ void CheckLevelChat(const ContentTables& t, int levelKey, const GroupConfig& lev
     }
     for (std::int32_t id : reached) {
         if (canFinish.contains(id)) continue;
+        // Every line after a trapped one is trapped too and leads on, so following the first
+        // way out always comes back round: name a line of that loop.
+        std::unordered_set<std::int32_t> walked;
+        std::int32_t at = id;
+        while (walked.insert(at).second) {
+            for (std::int32_t next : NextLines(*lines.records.at(at))) {
+                if (seen.contains(next)) {
+                    at = next;
+                    break;
+                }
+            }
+        }
         faults.At(lines, id, "Id",
-                  LevelName(level) + " (GroupConfig row " + Num(levelKey) + "): from line " + Num(id) +
-                      " the chat never reaches an end line");
+                  LevelName(level) + " (GroupConfig Id " + Num(level.Id) + "): from line " + Num(id) +
+                      " the chat never reaches an end line but keeps coming back to line " + Num(at));
         return;
     }
 }
@@ -158,7 +169,8 @@ void CheckRelations(const ContentTables& t, ContentFaultList& faults) {
     std::int32_t previous = 0;
     for (const auto& [key, relation] : t.relation.records) {
         if (first && relation->NeedPoint != 0)
-            faults.At(t.relation, key, "NeedPoint", "the first title needs " + Num(relation->NeedPoint) + " points, not 0");
+            faults.At(t.relation, key, "NeedPoint",
+                      "the first title needs " + Num(relation->NeedPoint) + " points, not 0");
         if (!first && relation->NeedPoint <= previous)
             faults.At(t.relation, key, "NeedPoint",
                       "NeedPoint " + Num(relation->NeedPoint) + " does not rise above " + Num(previous));
@@ -173,7 +185,7 @@ void StoryTableRules::Check(const ContentTables& tables, ContentFaultList& fault
     CheckChapters(tables, faults);
     CheckLevels(tables, faults);
     const auto faulty = CheckChatLines(tables, faults);
-    for (const auto& [key, level] : tables.group.records) CheckLevelChat(tables, key, *level, faulty, faults);
+    for (const auto& [key, level] : tables.group.records) CheckLevelChat(tables, *level, faulty, faults);
     CheckItems(tables, faults);
     CheckRelations(tables, faults);
 }

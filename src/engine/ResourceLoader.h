@@ -17,7 +17,14 @@ public:
     void SetRoot(std::filesystem::path root) { root_ = std::move(root); }
     const std::filesystem::path& Root() const { return root_; }
     void SetGroupDir(const std::string& group, std::filesystem::path dir) { groupDirs_[group] = std::move(dir); }
+    void ClearGroupDir(const std::string& group) { groupDirs_.erase(group); }
     void ClearGroupDirs() { groupDirs_.clear(); }
+    // The folder a group was pointed at, or nothing when it follows the root.
+    std::optional<std::filesystem::path> GroupOverride(const std::string& group) const {
+        auto it = groupDirs_.find(group);
+        if (it == groupDirs_.end()) return std::nullopt;
+        return it->second;
+    }
 
     std::filesystem::path GroupDir(const std::string& group) const;
     // The file that holds a resource, trying the name as given and then with the known endings.

@@ -9,7 +9,7 @@
 
 #include "platform/AppEnvironment.h"
 #include "platform/Log.h"
-#include "save/AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 namespace quistel {
 

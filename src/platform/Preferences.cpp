@@ -5,7 +5,7 @@
 
 #include "platform/AppEnvironment.h"
 #include "platform/Log.h"
-#include "save/AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 namespace quistel {
 
@@ -41,13 +41,17 @@ void Preferences::Load() {
         if (!error.empty()) Log::Get().error("偏好设置文件无法读取，使用空白设置: {}", error);
         return;
     }
+    // Only the position is reported: the parser's own message quotes the text around it, and
+    // an old build may have left account secrets in this file.
     try {
         auto parsed = nlohmann::ordered_json::parse(*text);
-        if (!parsed.is_object()) throw std::runtime_error("not a JSON object");
-        values_ = std::move(parsed);
-        return;
-    } catch (const std::exception& e) {
-        error = e.what();
+        if (parsed.is_object()) {
+            values_ = std::move(parsed);
+            return;
+        }
+        error = "not a JSON object";
+    } catch (const nlohmann::json::parse_error& e) {
+        error = "syntax error at byte " + std::to_string(e.byte);
     }
     auto stamp = AppEnvironment::Get().clock ? AppEnvironment::Get().clock->UnixSeconds() : 0;
     std::string moveError;

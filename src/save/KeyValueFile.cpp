@@ -168,6 +168,8 @@ bool KeyValueFile::WriteText(const std::string& text, bool keepBackup) {
         }
     }
 
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
     AtomicFile::Options options;
     options.mode = kSaveMode;
     options.write = write_;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "save/AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 namespace quistel {
 

@@ -29,7 +29,7 @@ void SaveDataCommand::OnExecute() {
         // the server old progress with a newer version.
         return;
     }
-    Log::Get().info("保存存档到本地: " + storage->Load<std::string>("UT", "0"));
+    Log::Get().info("保存存档到本地: {}", storage->Load<std::string>("UT", "0"));
     if (onlineState == NetStatus::Online) UploadData();
 }
 

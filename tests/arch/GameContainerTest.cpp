@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <string>
 #include <vector>
 
@@ -87,8 +89,8 @@ TEST(GameContainer, CommandsReachModels) {
 TEST(GameContainer, EventsRunInRegistrationOrderAndStopAfterUnregister) {
     TestContainer c;
     std::vector<std::string> calls;
-    auto first = c.RegisterEvent<Ping>([&](const Ping& p) { calls.push_back("a" + std::to_string(p.n)); });
-    c.RegisterEvent<Ping>([&](const Ping& p) { calls.push_back("b" + std::to_string(p.n)); });
+    auto first = c.RegisterEvent<Ping>([&](const Ping& p) { calls.push_back(fmt::format("a{}", p.n)); });
+    c.RegisterEvent<Ping>([&](const Ping& p) { calls.push_back(fmt::format("b{}", p.n)); });
     c.SendEvent(Ping{1});
     first.UnRegister();
     c.SendEvent(Ping{2});

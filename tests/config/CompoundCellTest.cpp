@@ -177,9 +177,9 @@ TEST(TableText, StepListsStripQuotesAndNeedASeparator) {
 
 TEST(TableText, ParsesDecimalIntegersOnly) {
     const std::pair<const char*, std::optional<std::int32_t>> cases[] = {
-        {"42", 42},          {" -7\t", -7},       {"+3", 3},           {"-2147483648", INT32_MIN},
-        {"2147483648", {}},  {"", {}},            {"+", {}},           {"+-1", {}},
-        {"0x10", {}},        {"1 2", {}},         {"１", {}},          {"99999999999999999999", {}}};
+        {"42", 42},         {" -7\t", -7}, {"+3", 3},  {"-2147483648", INT32_MIN},
+        {"2147483648", {}}, {"", {}},      {"+", {}},  {"+-1", {}},
+        {"0x10", {}},       {"1 2", {}},   {"１", {}}, {"99999999999999999999", {}}};
     for (const auto& [text, expected] : cases) EXPECT_EQ(TableText::ParseInt32(text), expected) << text;
 }
 

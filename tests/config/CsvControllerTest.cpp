@@ -27,16 +27,15 @@ TEST_P(CellSplit, FollowsTheCommaRule) { EXPECT_EQ(CsvController::SplitCells(Get
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, CellSplit,
-    ::testing::Values(
-        SplitCase{"Plain", "a,b,c", {"a", "b", "c"}},
-        SplitCase{"CommaInQuotesKeepsQuotes", "1,\"a,b\",c", {"1", "\"a,b\"", "c"}},
-        SplitCase{"EmptyCells", "a,,b,", {"a", "", "b", ""}},
-        SplitCase{"OddQuotesAfterTheCommaDoNotSplit", "a,b\",c", {"a,b\"", "c"}},
-        SplitCase{"OpenQuoteBeforeTheCommaStillSplits", "\"a,b", {"\"a", "b"}},
-        SplitCase{"PairsOfQuotesCount", "a,b\"\"c,d", {"a", "b\"\"c", "d"}},
-        SplitCase{"NoTrimming", " a , b ", {" a ", " b "}},
-        SplitCase{"ChinesePunctuationIsText", "你好，朋友！,“是我”", {"你好，朋友！", "“是我”"}},
-        SplitCase{"Empty", "", {""}}),
+    ::testing::Values(SplitCase{"Plain", "a,b,c", {"a", "b", "c"}},
+                      SplitCase{"CommaInQuotesKeepsQuotes", "1,\"a,b\",c", {"1", "\"a,b\"", "c"}},
+                      SplitCase{"EmptyCells", "a,,b,", {"a", "", "b", ""}},
+                      SplitCase{"OddQuotesAfterTheCommaDoNotSplit", "a,b\",c", {"a,b\"", "c"}},
+                      SplitCase{"OpenQuoteBeforeTheCommaStillSplits", "\"a,b", {"\"a", "b"}},
+                      SplitCase{"PairsOfQuotesCount", "a,b\"\"c,d", {"a", "b\"\"c", "d"}},
+                      SplitCase{"NoTrimming", " a , b ", {" a ", " b "}},
+                      SplitCase{"ChinesePunctuationIsText", "你好，朋友！,“是我”", {"你好，朋友！", "“是我”"}},
+                      SplitCase{"Empty", "", {""}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 class LineSplit : public ::testing::TestWithParam<SplitCase> {};
@@ -48,8 +47,7 @@ TEST_P(LineSplit, EndsLinesAtLfCrAndCrLf) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, LineSplit,
-                         ::testing::Values(SplitCase{"Lf", "a\nb\n", {"a", "b"}},
-                                           SplitCase{"Cr", "a\rb\r", {"a", "b"}},
+                         ::testing::Values(SplitCase{"Lf", "a\nb\n", {"a", "b"}}, SplitCase{"Cr", "a\rb\r", {"a", "b"}},
                                            SplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
                                            SplitCase{"LastLineWithoutBreak", "a\nb", {"a", "b"}},
                                            SplitCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},

@@ -47,7 +47,7 @@ TEST_F(PreferencesTest, DeleteAllEmptiesTheStoreOnDisk) {
 }
 
 TEST_F(PreferencesTest, ABrokenFileIsKeptAsideAndTheStoreStartsEmpty) {
-    std::ofstream(File()) << "{\"closeGuide\": 1";
+    std::ofstream(File()) << "{\"closeGuide\": 1, \"GUEST_SAVE\": \"1_2_secret-pass";
     ScopedLogCapture log;
     Preferences prefs(File());
     EXPECT_FALSE(prefs.HasKey("closeGuide"));
@@ -57,6 +57,8 @@ TEST_F(PreferencesTest, ABrokenFileIsKeptAsideAndTheStoreStartsEmpty) {
         if (entry.path().filename().string().rfind("preferences.json.broken-", 0) == 0)
             keptAside = true;
     EXPECT_TRUE(keptAside);
+    for (const auto& text : log.Texts())
+        EXPECT_EQ(text.find("secret-pass"), std::string::npos) << text;
 }
 
 TEST_F(PreferencesTest, TheFileIsPrivate) {

@@ -27,7 +27,8 @@ public:
     };
 
     // Replaces `target` with `text`. On failure the old file is untouched, the temporary file
-    // is removed, `error` says what went wrong and false is returned.
+    // is removed, `error` says what went wrong and false is returned. A success can still
+    // leave a warning in `error` (no backup kept, folder not flushed).
     static bool Replace(const std::filesystem::path& target, std::string_view text,
                         const Options& options, std::string& error);
 

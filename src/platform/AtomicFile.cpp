@@ -1,4 +1,4 @@
-#include "save/AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -142,10 +142,8 @@ bool AtomicFile::Replace(const std::filesystem::path& target, std::string_view t
         ::unlink(temp->c_str());
         return false;
     }
-    if (!SyncDir(FolderOf(target))) {
-        error = ErrnoText("cannot flush the folder of", target);
-        return false;
-    }
+    // The new file is in place; a folder that could not be flushed is only worth a warning.
+    if (!SyncDir(FolderOf(target))) error = ErrnoText("cannot flush the folder of", target);
     return true;
 }
 
