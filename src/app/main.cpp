@@ -6,8 +6,9 @@
 #include <CLI/CLI.hpp>
 
 #include "BuildInfo.h"
-#include "core/HeadlessBoot.h"
+#include "app/GameRun.h"
 #include "config/ContentChecker.h"
+#include "engine/EngineClock.h"
 #include "platform/AppEnvironment.h"
 #include "platform/Log.h"
 
@@ -40,6 +41,12 @@ int main(int argc, char** argv) {
     std::string contentDir;
     app.add_option("--data-dir", dataDir, "folder for the save, settings and preferences (default: $XDG_DATA_HOME/quistel)");
     app.add_option("--resources", resources, "folder of the game's resources (default: the shipped one)");
+    bool headless = false;
+    std::string script;
+    std::string screenshots;
+    app.add_flag("--headless", headless, "run without a window on virtual time");
+    app.add_option("--script", script, "with --headless: play this script and exit non-zero on a failed line");
+    app.add_option("--screenshots", screenshots, "where the script's screenshots go (default: the current folder)");
     auto* check = app.add_option("--check-content", contentDir,
                                  "check the tables in DIR (default: the shipped tables) and exit")
                       ->expected(0, 1);
@@ -56,11 +63,19 @@ int main(int argc, char** argv) {
     }
 
     try {
+        // Headless play runs on virtual time, and the game's calendar moves with it.
+        std::shared_ptr<quistel::Clock> clock;
+        if (headless) clock = std::make_shared<quistel::EngineClock>(quistel::SystemClock().UnixSeconds());
         quistel::AppEnvironment::Install(quistel::AppEnvironment::Make(
-            resourceRoot, dataDir.empty() ? quistel::AppEnvironment::DefaultDataDir() : fs::path(dataDir), nullptr));
+            resourceRoot, dataDir.empty() ? quistel::AppEnvironment::DefaultDataDir() : fs::path(dataDir), clock));
     } catch (const std::exception& e) {
         std::cerr << "quistel: " << e.what() << "\n";
         return EXIT_FAILURE;
     }
-    return quistel::RunHeadlessBoot(std::cout, std::cerr);
+    quistel::GameRunOptions run{quistel::AppEnvironment::Get().dataDir, script, screenshots};
+    if (!script.empty() && !headless) {
+        std::cerr << "quistel: --script needs --headless\n";
+        return EXIT_FAILURE;
+    }
+    return headless ? quistel::RunHeadless(run, std::cout, std::cerr) : quistel::RunWindowed(run, std::cout, std::cerr);
 }

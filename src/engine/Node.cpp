@@ -8,9 +8,10 @@ namespace {
 
 // Destroyed nodes stay alive here until the end of the frame, so a walk that holds a raw
 // pointer to one never sees freed memory.
+// Never freed: the engine may still destroy nodes while the program's statics are torn down.
 std::vector<std::shared_ptr<Node>>& Graveyard() {
-    static std::vector<std::shared_ptr<Node>> nodes;
-    return nodes;
+    static auto* nodes = new std::vector<std::shared_ptr<Node>>();
+    return *nodes;
 }
 
 }  // namespace

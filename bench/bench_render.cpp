@@ -1,0 +1,144 @@
+// What one frame of a busy screen costs through the software renderer, with and without
+// change, and what a screenshot costs.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/DrawList.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/sdl/SdlHeadless.h"
+#include "platform/Log.h"
+
+namespace quistel {
+namespace {
+
+// A rounded panel, as most widgets draw behind themselves.
+class Panel : public Component {
+public:
+    explicit Panel(Color c) : color(c) {}
+    void Draw(DrawList& list) const override {
+        auto cmd = list.Prepare(DrawCommand::Kind::Box, GetNode().RectSize(), color);
+        cmd.cornerRadius = 10;
+        cmd.borderWidth = 2;
+        cmd.borderColor = {90, 80, 70, 255};
+        list.Add(std::move(cmd));
+    }
+    Color color;
+};
+
+// One line of text, centred, as a label that fits its box draws.
+class Caption : public Component {
+public:
+    explicit Caption(std::string t) : text(std::move(t)) {}
+    void Draw(DrawList& list) const override {
+        auto cmd = list.Prepare(DrawCommand::Kind::Text, GetNode().RectSize(), {40, 40, 40, 255});
+        cmd.lines = {text};
+        cmd.fontSize = 24;
+        cmd.lineHeight = 30;
+        cmd.hAlign = HAlign::Center;
+        cmd.vAlign = VAlign::Middle;
+        list.Add(std::move(cmd));
+    }
+    std::string text;
+};
+
+// 200 nodes: a background, 149 panels in a grid, 50 of them with a caption node on top.
+struct Screen {
+    std::vector<Node*> panels;
+    std::vector<Caption*> captions;
+
+    Screen() {
+        // Node's graveyard must exist before the engine does, so it is destroyed after the engine
+        // at exit (the engine's destructor still buries its roots there).
+        Node::FlushDestroyed();
+        Engine::Reset();
+        Node& root = Engine::Get().SceneRoot();
+        auto* background = root.AddChild("Background");
+        background->anchorMin = {0, 0};
+        background->anchorMax = {1, 1};
+        background->size = {0, 0};
+        background->AddComponent<Panel>(Color{236, 230, 220, 255});
+        for (int i = 0; i < 149; ++i) {
+            auto* node = background->AddChild("Panel" + std::to_string(i));
+            node->size = {120, 60};
+            node->position = {static_cast<float>(-300 + (i % 5) * 150), static_cast<float>(560 - (i / 5) * 38)};
+            node->AddComponent<Panel>(Color{static_cast<std::uint8_t>(150 + i % 100), 200, 230, 255});
+            panels.push_back(node);
+            if (captions.size() < 50 && i % 3 == 0) {
+                auto* label = node->AddChild("Label");
+                label->size = {120, 40};
+                captions.push_back(label->AddComponent<Caption>("第" + std::to_string(i) + "号 家具"));
+            }
+        }
+    }
+    ~Screen() { Engine::Reset(); }
+};
+
+SdlHeadless::Options HeadlessAt(int width, int height) {
+    SdlHeadless::Options options;
+    options.width = width;
+    options.height = height;
+    return options;
+}
+
+void RenderStatic(benchmark::State& state) {
+    Log::SetConsoleLevel(spdlog::level::off);
+    SdlHeadless headless(HeadlessAt(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+    Screen screen;
+    DrawList list;
+    for (auto _ : state) {
+        Engine::Get().Step(1.0 / 60);
+        list.Clear();
+        Engine::Get().Render(list);
+        headless.Render(list);
+    }
+    state.counters["commands"] = static_cast<double>(list.Size());
+    state.counters["text_textures"] = static_cast<double>(headless.Renderer().Texts().TexturesCreated());
+}
+BENCHMARK(RenderStatic)->Args({720, 1280})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+void RenderAnimated(benchmark::State& state) {
+    Log::SetConsoleLevel(spdlog::level::off);
+    SdlHeadless headless(HeadlessAt(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+    Screen screen;
+    DrawList list;
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        const float sway = 20 * std::sin(static_cast<float>(frame) * 0.1f);
+        for (std::size_t i = 0; i < screen.panels.size(); ++i)
+            screen.panels[i]->position.x = static_cast<float>(-300 + static_cast<int>(i % 5) * 150) + sway;
+        // A ticking counter: a new text every frame.
+        screen.captions[0]->text = "金币 " + std::to_string(frame);
+        Engine::Get().Step(1.0 / 60);
+        list.Clear();
+        Engine::Get().Render(list);
+        headless.Render(list);
+    }
+    state.counters["text_textures"] = static_cast<double>(headless.Renderer().Texts().TexturesCreated());
+}
+BENCHMARK(RenderAnimated)->Args({720, 1280})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+void Screenshot(benchmark::State& state) {
+    Log::SetConsoleLevel(spdlog::level::off);
+    SdlHeadless headless;
+    Screen screen;
+    DrawList list;
+    Engine::Get().Render(list);
+    const auto file = std::filesystem::temp_directory_path() / "quistel-bench-screenshot.png";
+    for (auto _ : state) {
+        if (!headless.SaveScreenshot(list, file)) state.SkipWithError("screenshot failed");
+    }
+    std::error_code ec;
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file, ec));
+    std::filesystem::remove(file, ec);
+}
+BENCHMARK(Screenshot)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quistel

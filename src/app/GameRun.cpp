@@ -1,0 +1,100 @@
+#include "app/GameRun.h"
+
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "core/GameManager.h"
+#include "core/GameScenes.h"
+#include "core/IPlayerBaseSystem.h"
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+#include "engine/sdl/SdlApp.h"
+#include "engine/sdl/SdlEnvironment.h"
+#include "engine/sdl/SdlHeadless.h"
+#include "progress/TheGameUtils.h"
+#include "save/KeyValueFile.h"
+#include "ui/PlayScript.h"
+
+namespace quistel {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+// The loading bar needs a hundred frames; give the start ample room before calling it stuck.
+constexpr int kMaxBootFrames = 2000;
+
+bool LobbyReady() {
+    return Engine::Get().Service<SceneManager>().CurrentSceneName() == "Lobby" && TheGameUtils::PBS != nullptr;
+}
+
+void PrintStatus(std::ostream& out) {
+    auto* player = TheGameUtils::PBS;
+    out << fmt::format("金币: {}  智商: {}  情商: {}  等级: {}  体力: {}\n", player->GetFormatMoney(), player->GetIq(),
+                       player->GetEq(), player->GetLevel(), player->GetStrength());
+    out << "存档: " << KeyValueFile::Default().Path().string() << "\n";
+}
+
+int BootFailure(std::ostream& err) {
+    err << "表格有误，游戏无法启动: " << GameManager::BootError() << "\n";
+    return 2;
+}
+
+}  // namespace
+
+int RunHeadless(const GameRunOptions& options, std::ostream& out, std::ostream& err) {
+    SdlEnvironment::PrepareHeadless();
+    SdlHeadless screen;
+    GameScenes::Register();
+    GameScenes::Start();
+    auto& engine = Engine::Get();
+
+    if (!options.script.empty()) {
+        PlayScript::Options scriptOptions;
+        scriptOptions.screenshotDir = options.screenshots.empty() ? "." : options.screenshots;
+        scriptOptions.frameSeconds = kFrame;
+        if (screen.Ok()) {
+            scriptOptions.screenshot = [&screen](const std::filesystem::path& file) {
+                DrawList list;
+                Engine::Get().Render(list);
+                return screen.SaveScreenshot(list, file);
+            };
+        }
+        PlayScript script(scriptOptions);
+        int code = script.RunFile(options.script, out, err);
+        if (!engine.QuitRequested()) engine.NotifyQuit();
+        return code;
+    }
+
+    for (int i = 0; i < kMaxBootFrames && !LobbyReady() && GameManager::BootError().empty(); ++i) engine.Step(kFrame);
+    if (!GameManager::BootError().empty()) return BootFailure(err);
+    if (!LobbyReady()) {
+        err << "quistel: the lobby did not come up\n";
+        return EXIT_FAILURE;
+    }
+    PrintStatus(out);
+    engine.NotifyQuit();
+    return EXIT_SUCCESS;
+}
+
+int RunWindowed(const GameRunOptions& options, std::ostream& out, std::ostream& err) {
+    if (!SdlEnvironment::HasDisplay()) {
+        out << "没有可用的显示器，改为无窗口运行。\n";
+        return RunHeadless(options, out, err);
+    }
+    SdlApp::Options appOptions;
+    appOptions.screenshotDir = options.dataDir;
+    SdlApp app(appOptions);
+    if (!app.Ok()) {
+        out << "无法打开游戏窗口，改为无窗口运行。\n";
+        return RunHeadless(options, out, err);
+    }
+    GameScenes::Register();
+    GameScenes::Start();
+    app.Run();
+    if (!Engine::Get().QuitRequested()) Engine::Get().NotifyQuit();
+    if (!GameManager::BootError().empty()) return BootFailure(err);
+    return EXIT_SUCCESS;
+}
+
+}  // namespace quistel

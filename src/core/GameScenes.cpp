@@ -1,0 +1,37 @@
+#include "core/GameScenes.h"
+
+#include "core/GameManager.h"
+#include "core/Loading.h"
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+#include "engine/Template.h"
+#include "platform/Log.h"
+
+namespace quistel {
+
+namespace {
+
+// A template's tree stretched over the scene root; an empty node when the template is
+// missing (the template code has said why).
+Node* AddScreen(Node& root, const char* templateName) {
+    auto screen = Template::Instantiate(templateName);
+    if (!screen) screen = Engine::MakeScreenNode(templateName);
+    return root.AddChild(std::move(screen));
+}
+
+}  // namespace
+
+void GameScenes::Register() {
+    auto& scenes = Engine::Get().Service<SceneManager>();
+    scenes.Register("Loading", [](Node& root) { AddScreen(root, "Loading")->AddComponent<Loading>(); });
+    scenes.Register("Lobby", [](Node& root) {
+        AddScreen(root, "LobbyStage");
+        for (const char* name : {"TwoD", "Amphitheater", "MainCamera"})
+            if (root.FindDeep(name) == nullptr) root.AddChild(Engine::MakeScreenNode(name));
+        root.AddComponent<GameManager>();
+    });
+}
+
+void GameScenes::Start() { Engine::Get().Service<SceneManager>().LoadScene("Loading"); }
+
+}  // namespace quistel

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace quistel {
+
+// Registers the game's scenes with the scene manager: "Loading" (the progress bar) and
+// "Lobby" (the house, the UI root and the boot component).
+class GameScenes {
+public:
+    static void Register();
+    // Starts the game at the loading screen.
+    static void Start();
+};
+
+}  // namespace quistel

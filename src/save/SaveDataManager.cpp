@@ -1,0 +1,51 @@
+#include "save/SaveDataManager.h"
+
+#include "core/IPlayerBaseSystem.h"
+#include "core/QuistelGame.h"
+#include "engine/Engine.h"
+#include "platform/AppEnvironment.h"
+#include "platform/Log.h"
+#include "save/IGameSaveSystem.h"
+#include "save/SaveDataCommand.h"
+
+namespace quistel {
+
+void SaveDataManager::Start() {
+    auto& game = QuistelGame::Interface();
+    mGameSaveSystem = game.GetSystem<IGameSaveSystem>();
+    mPlayerBaseSystem = game.GetSystem<IPlayerBaseSystem>();
+    auto& scheduler = Engine::Get().GetScheduler();
+    scheduler.Every(kSavePeriod, [this] { SaveAllData(static_cast<int>(NetStatus::Offline)); }, &GetNode());
+    scheduler.Every(kUploadPeriod, [this] { SaveAllData(static_cast<int>(onlineState)); }, &GetNode());
+}
+
+void SaveDataManager::SaveAllData(int state) {
+    if (!QuistelGame::DataRegistered()) return;
+    QuistelGame::Interface().SendCommand(SaveDataCommand(static_cast<NetStatus>(state)));
+}
+
+std::string SaveDataManager::GetOfflineTimeToString() {
+    return std::to_string(AppEnvironment::Get().clock->UnixSeconds());
+}
+
+void SaveDataManager::OnApplicationPause(bool paused) {
+    Log::Get().info("OnApplicationPause: {}", paused);
+    if (mPlayerBaseSystem != nullptr) {
+        if (paused) {
+            mPlayerBaseSystem->SetLastTime(GetOfflineTimeToString());
+        } else {
+            Log::Get().info("离线时间：{}", mPlayerBaseSystem->GetLastTime());
+        }
+    }
+    SaveAllData(static_cast<int>(NetStatus::Offline));
+}
+
+void SaveDataManager::OnApplicationQuit() {
+    // A window close and the end of the program both say quit; the save is written once.
+    if (quitSaved_) return;
+    quitSaved_ = true;
+    if (mPlayerBaseSystem != nullptr) mPlayerBaseSystem->SetLastTime(GetOfflineTimeToString());
+    SaveAllData(static_cast<int>(onlineState));
+}
+
+}  // namespace quistel
