@@ -189,6 +189,12 @@ void Engine::PointerDown(Vec2 canvas) {
     velocity_ = {};
     dragging_ = false;
     dragTarget_ = nullptr;
+    // A press anywhere but on the focused field ends its editing.
+    if (Component* focused = Focus()) {
+        bool onFocused = false;
+        for (Node* n = hit; n != nullptr && !onFocused; n = n->Parent()) onFocused = n == &focused->GetNode();
+        if (!onFocused) SetFocus(nullptr);
+    }
     if (hit == nullptr) return;
     for (Node* n = hit; n != nullptr; n = n->Parent())
         for (auto& c : n->Components())

@@ -8,6 +8,9 @@ namespace quistel {
 
 namespace {
 constexpr int kMaxCatchUpRuns = 100000;
+// Frame steps add up with rounding: sixty thousand steps of 1/60 s end a hair short of the
+// exact sum, and a routine due then must still run.
+constexpr double kTimeTolerance = 1e-6;
 }
 
 Scheduler::TaskId Scheduler::Add(Task task, Node* owner) {
@@ -86,7 +89,7 @@ void Scheduler::Tick(double now, double dt) {
     for (int guard = 0; guard < kMaxCatchUpRuns; ++guard) {
         std::shared_ptr<Task> next;
         for (auto& t : tasks_) {
-            if (t->cancelled || t->perFrame || t->due > now_ || OwnerGone(*t)) continue;
+            if (t->cancelled || t->perFrame || t->due > now_ + kTimeTolerance || OwnerGone(*t)) continue;
             if (!next || t->due < next->due || (t->due == next->due && t->id < next->id)) next = t;
         }
         if (!next) break;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "WidgetTestSupport.h"
+#include "engine/widgets/Image.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/Label.h"
 
@@ -144,6 +145,18 @@ TEST_F(InputFieldTest, ANonInteractableFieldTakesNoFocus) {
     field->interactable = false;
     Engine::Get().TapNode(field->GetNode());
     EXPECT_FALSE(field->IsFocused());
+}
+
+TEST_F(InputFieldTest, APressElsewhereEndsTheEdit) {
+    Focus();
+    Engine::Get().TextInput("晓雨");
+    Node* elsewhere = AddBox(Scene(), "Elsewhere", {0, 300}, {200, 80});
+    elsewhere->AddComponent<Image>();
+    Engine::Get().TapNode(*elsewhere);
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_EQ(ended, (std::vector<std::string>{"晓雨"}));
+    Engine::Get().TextInput("!");
+    EXPECT_EQ(field->Text(), "晓雨");
 }
 
 }  // namespace
