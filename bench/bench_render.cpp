@@ -66,13 +66,16 @@ struct Screen {
         for (int i = 0; i < 149; ++i) {
             auto* node = background->AddChild("Panel" + std::to_string(i));
             node->size = {120, 60};
-            node->position = {static_cast<float>(-300 + (i % 5) * 150), static_cast<float>(560 - (i / 5) * 38)};
-            node->AddComponent<Panel>(Color{static_cast<std::uint8_t>(150 + i % 100), 200, 230, 255});
+            node->position = {static_cast<float>(-300 + (i % 5) * 150),
+                              static_cast<float>(560 - (i / 5) * 38)};
+            node->AddComponent<Panel>(
+                Color{static_cast<std::uint8_t>(150 + i % 100), 200, 230, 255});
             panels.push_back(node);
             if (captions.size() < 50 && i % 3 == 0) {
                 auto* label = node->AddChild("Label");
                 label->size = {120, 40};
-                captions.push_back(label->AddComponent<Caption>("第" + std::to_string(i) + "号 家具"));
+                captions.push_back(
+                    label->AddComponent<Caption>("第" + std::to_string(i) + "号 家具"));
             }
         }
     }
@@ -88,7 +91,8 @@ SdlHeadless::Options HeadlessAt(int width, int height) {
 
 void RenderStatic(benchmark::State& state) {
     Log::SetConsoleLevel(spdlog::level::off);
-    SdlHeadless headless(HeadlessAt(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+    SdlHeadless headless(
+        HeadlessAt(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
     Screen screen;
     DrawList list;
     for (auto _ : state) {
@@ -98,13 +102,15 @@ void RenderStatic(benchmark::State& state) {
         headless.Render(list);
     }
     state.counters["commands"] = static_cast<double>(list.Size());
-    state.counters["text_textures"] = static_cast<double>(headless.Renderer().Texts().TexturesCreated());
+    state.counters["text_textures"] =
+        static_cast<double>(headless.Renderer().Texts().TexturesCreated());
 }
 BENCHMARK(RenderStatic)->Args({720, 1280})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 void RenderAnimated(benchmark::State& state) {
     Log::SetConsoleLevel(spdlog::level::off);
-    SdlHeadless headless(HeadlessAt(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+    SdlHeadless headless(
+        HeadlessAt(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
     Screen screen;
     DrawList list;
     int frame = 0;
@@ -112,7 +118,8 @@ void RenderAnimated(benchmark::State& state) {
         ++frame;
         const float sway = 20 * std::sin(static_cast<float>(frame) * 0.1f);
         for (std::size_t i = 0; i < screen.panels.size(); ++i)
-            screen.panels[i]->position.x = static_cast<float>(-300 + static_cast<int>(i % 5) * 150) + sway;
+            screen.panels[i]->position.x =
+                static_cast<float>(-300 + static_cast<int>(i % 5) * 150) + sway;
         // A ticking counter: a new text every frame.
         screen.captions[0]->text = "金币 " + std::to_string(frame);
         Engine::Get().Step(1.0 / 60);
@@ -120,7 +127,8 @@ void RenderAnimated(benchmark::State& state) {
         Engine::Get().Render(list);
         headless.Render(list);
     }
-    state.counters["text_textures"] = static_cast<double>(headless.Renderer().Texts().TexturesCreated());
+    state.counters["text_textures"] =
+        static_cast<double>(headless.Renderer().Texts().TexturesCreated());
 }
 BENCHMARK(RenderAnimated)->Args({720, 1280})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 

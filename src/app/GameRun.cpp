@@ -9,7 +9,9 @@
 #include "core/IPlayerBaseSystem.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
+#include "engine/Audio.h"
 #include "engine/sdl/SdlApp.h"
+#include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlEnvironment.h"
 #include "engine/sdl/SdlHeadless.h"
 #include "progress/TheGameUtils.h"
@@ -89,6 +91,7 @@ int RunWindowed(const GameRunOptions& options, std::ostream& out, std::ostream& 
         out << "无法打开游戏窗口，改为无窗口运行。\n";
         return RunHeadless(options, out, err);
     }
+    Audio::Install(std::make_unique<SdlAudio>());
     GameScenes::Register();
     GameScenes::Start();
     app.Run();

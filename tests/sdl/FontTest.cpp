@@ -34,7 +34,8 @@ TEST(TtfTextMeasurer, MeasuresWithTheRealFont) {
     EXPECT_EQ(measurer.Width("字", -5), 0);
     EXPECT_EQ(measurer.Width("字", std::nanf("")), 0);
     EXPECT_NEAR(measurer.Width("字", 1e7f), 1e7f, 1e5f);
-    EXPECT_GT(measurer.Width(std::string("\xe4\xb8", 2), 28), 0);  // a torn character still has a width
+    EXPECT_GT(measurer.Width(std::string("\xe4\xb8", 2), 28),
+              0);  // a torn character still has a width
     // Measured once, remembered after.
     const auto cached = measurer.CachedWidths();
     measurer.Width("金币不足", 40);
@@ -48,7 +49,8 @@ TEST(FontCache, OpensEachSizeOnceAndDropsOldSizes) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(fonts.Get(28, false), a);
     EXPECT_NE(fonts.Get(28, true), a);
-    EXPECT_EQ(TTF_FontHeight(fonts.Get(100000, false)), TTF_FontHeight(fonts.Get(FontCache::kMaxPixelSize, false)));
+    EXPECT_EQ(TTF_FontHeight(fonts.Get(100000, false)),
+              TTF_FontHeight(fonts.Get(FontCache::kMaxPixelSize, false)));
     for (int size = 10; size < 60; ++size) fonts.Get(size, false);
     EXPECT_LE(fonts.OpenCount(), 24u);
 }
@@ -79,7 +81,8 @@ TEST(FontCache, MissingFontFallsBackToTheFixedMetricAndBoxes) {
     SdlHeadless headless(options);
     ASSERT_TRUE(headless.Ok());
     DrawList list;
-    auto text = test::MakeCommand(DrawCommand::Kind::Text, {360, 640}, {400, 40}, Color{255, 255, 255, 255});
+    auto text = test::MakeCommand(DrawCommand::Kind::Text, {360, 640}, {400, 40},
+                                  Color{255, 255, 255, 255});
     text.lines = {"金币不足"};
     text.fontSize = 30;
     text.lineHeight = 40;

@@ -22,7 +22,8 @@ TEST_P(LetterboxFit, CornersLandOnTheViewAndMapBack) {
     EXPECT_FLOAT_EQ(box.OffsetX(), c.offsetX);
     EXPECT_FLOAT_EQ(box.OffsetY(), c.offsetY);
 
-    // Canvas y goes up, pixel y goes down: the canvas's bottom-left is the view's lower-left pixel corner.
+    // Canvas y goes up, pixel y goes down: the canvas's bottom-left is the view's lower-left pixel
+    // corner.
     const float right = c.offsetX + 720 * c.scale, bottom = c.offsetY + 1280 * c.scale;
     const struct {
         Vec2 canvas;
@@ -82,12 +83,13 @@ TEST_P(LetterboxFit, BarsRejectAndClampToTheEdge) {
     EXPECT_LE(view.y + view.h, c.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowSizes, LetterboxFit,
-                         ::testing::Values(FitCase{720, 1280, 1, 0, 0},          // exact
-                                           FitCase{1080, 1920, 1.5f, 0, 0},      // HiDPI phone shape
-                                           FitCase{1920, 1080, 0.84375f, 656.25f, 0},  // landscape: side bars
-                                           FitCase{400, 400, 0.3125f, 87.5f, 0},       // square: side bars
-                                           FitCase{720, 1600, 1, 0, 160}));            // tall: top and bottom bars
+INSTANTIATE_TEST_SUITE_P(
+    WindowSizes, LetterboxFit,
+    ::testing::Values(FitCase{720, 1280, 1, 0, 0},                // exact
+                      FitCase{1080, 1920, 1.5f, 0, 0},            // HiDPI phone shape
+                      FitCase{1920, 1080, 0.84375f, 656.25f, 0},  // landscape: side bars
+                      FitCase{400, 400, 0.3125f, 87.5f, 0},       // square: side bars
+                      FitCase{720, 1600, 1, 0, 160}));            // tall: top and bottom bars
 
 TEST(Letterbox, ClipRectangleCoversItsPixelsAndStaysOnTheCanvas) {
     const auto box = Letterbox::Fit(1920, 1080);

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <regex>
@@ -10,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/sdl/SdlApp.h"
+#include "engine/sdl/SdlEnvironment.h"
 #include "platform/Log.h"
 #include "support/TestEnvironment.h"
 
@@ -50,6 +50,7 @@ public:
 class SdlAppTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        SdlEnvironment::PrepareHeadless();
         // Node's graveyard must exist before the engine does, so it is destroyed after the engine
         // at exit (the engine's destructor still buries its roots there).
         Node::FlushDestroyed();
@@ -78,8 +79,10 @@ protected:
         const Vec2 pixel = app->CurrentLetterbox().ToPixel(canvas);
         int ww = 0, wh = 0;
         SDL_GetWindowSize(app->Window(), &ww, &wh);
-        return {pixel.x * static_cast<float>(ww) / static_cast<float>(app->CurrentLetterbox().OutputWidth()),
-                pixel.y * static_cast<float>(wh) / static_cast<float>(app->CurrentLetterbox().OutputHeight())};
+        return {pixel.x * static_cast<float>(ww) /
+                    static_cast<float>(app->CurrentLetterbox().OutputWidth()),
+                pixel.y * static_cast<float>(wh) /
+                    static_cast<float>(app->CurrentLetterbox().OutputHeight())};
     }
     bool Mouse(Uint32 type, Vec2 window, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
         SDL_Event e{};
@@ -247,12 +250,12 @@ TEST_F(SdlAppTest, KeyboardReachesTheFocusedComponentOnly) {
     Frame();
     EXPECT_TRUE(app->TextInputActive());
 
-    for (SDL_Keycode k : {SDLK_BACKSPACE, SDLK_DELETE, SDLK_LEFT, SDLK_RIGHT, SDLK_HOME, SDLK_END, SDLK_RETURN,
-                          SDLK_KP_ENTER, SDLK_ESCAPE, SDLK_a})
+    for (SDL_Keycode k : {SDLK_BACKSPACE, SDLK_DELETE, SDLK_LEFT, SDLK_RIGHT, SDLK_HOME, SDLK_END,
+                          SDLK_RETURN, SDLK_KP_ENTER, SDLK_ESCAPE, SDLK_a})
         Key(k);
-    EXPECT_EQ(probe->keys, (std::vector<EditKey>{EditKey::Backspace, EditKey::Delete, EditKey::Left, EditKey::Right,
-                                                 EditKey::Home, EditKey::End, EditKey::Enter, EditKey::Enter,
-                                                 EditKey::Escape}));
+    EXPECT_EQ(probe->keys, (std::vector<EditKey>{EditKey::Backspace, EditKey::Delete, EditKey::Left,
+                                                 EditKey::Right, EditKey::Home, EditKey::End,
+                                                 EditKey::Enter, EditKey::Enter, EditKey::Escape}));
     // Alt+Enter is the full-screen switch, not an Enter for the field.
     Key(SDLK_RETURN, KMOD_LALT);
     EXPECT_EQ(probe->keys.size(), 9u);
@@ -280,7 +283,8 @@ TEST_F(SdlAppTest, F12SavesTheCanvasAsATimestampedPng) {
     ASSERT_TRUE(app->LastScreenshot().has_value());
     const auto first = *app->LastScreenshot();
     EXPECT_EQ(first.parent_path(), shots / "shots");
-    EXPECT_TRUE(std::regex_match(first.filename().string(), std::regex(R"(screenshot-\d{8}-\d{6}\.png)")))
+    EXPECT_TRUE(
+        std::regex_match(first.filename().string(), std::regex(R"(screenshot-\d{8}-\d{6}\.png)")))
         << first.filename();
     EXPECT_TRUE(log.Contains("screenshot saved: " + first.string()));
 

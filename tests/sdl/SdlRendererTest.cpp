@@ -63,7 +63,8 @@ TEST_F(SdlRendererTest, RotationAndUnevenScaleFollowTheTransform) {
     EXPECT_EQ(CanvasPixel(headless, {360, 560}), kBlue);
     EXPECT_EQ(CanvasPixel(headless, {440, 640}), kBlack);
 
-    // Turned 45 degrees: the corner of the unturned square is empty, the tip of the diamond is filled.
+    // Turned 45 degrees: the corner of the unturned square is empty, the tip of the diamond is
+    // filled.
     Draw({MakeCommand(DrawCommand::Kind::Box, {360, 640}, {100, 100}, kBlue, 45)});
     EXPECT_EQ(CanvasPixel(headless, {405, 685}), kBlack);
     EXPECT_EQ(CanvasPixel(headless, {360, 705}), kBlue);
@@ -104,13 +105,12 @@ TEST_F(SdlRendererTest, BorderedBoxesHaveNoGapsWhateverTheirShape) {
         float border;
         float rotation;
     } cases[] = {
-        {{360, 640}, {200, 100}, 30, 6, 0},
-        {{200, 300}, {120, 60}, 10, 2, 0},
-        {{500, 900}, {160, 90}, 4, 10, 0},         // border wider than the corner
-        {{360, 640}, {100, 100}, 50, 3, 0},        // a ring
+        {{360, 640}, {200, 100}, 30, 6, 0},         {{200, 300}, {120, 60}, 10, 2, 0},
+        {{500, 900}, {160, 90}, 4, 10, 0},           // border wider than the corner
+        {{360, 640}, {100, 100}, 50, 3, 0},          // a ring
         {{360.3f, 640.7f}, {301, 77}, 12.5f, 1, 0},  // off the pixel grid
-        {{360, 640}, {300, 120}, 20, 5, 30},       // turned: the general path
-        {{360, 640}, {600, 200}, 40, 8, 0},        // wide enough for rectangle fills
+        {{360, 640}, {300, 120}, 20, 5, 30},         // turned: the general path
+        {{360, 640}, {600, 200}, 40, 8, 0},          // wide enough for rectangle fills
     };
     const Color fill{240, 200, 40, 255}, border{30, 90, 200, 255};
     // SDL rasterises triangles at half-pixel precision and upright boxes snap to whole pixels, so
@@ -122,14 +122,16 @@ TEST_F(SdlRendererTest, BorderedBoxesHaveNoGapsWhateverTheirShape) {
         box.borderWidth = c.border;
         box.borderColor = border;
         Draw({box});
-        const Affine2D toLocal = Affine2D::Rotate(-c.rotation) * Affine2D::Translate({-c.centre.x, -c.centre.y});
+        const Affine2D toLocal =
+            Affine2D::Rotate(-c.rotation) * Affine2D::Translate({-c.centre.x, -c.centre.y});
         const Vec2 half{c.size.x / 2, c.size.y / 2};
         const Vec2 innerHalf{half.x - c.border, half.y - c.border};
         const float innerRadius = std::max(c.radius - c.border, 0.0f);
         int wrong = 0;
         for (int py = 0; py < 1280; ++py) {
             for (int px = 0; px < 720; ++px) {
-                const Vec2 local = toLocal.Apply({static_cast<float>(px) + 0.5f, 1279.5f - static_cast<float>(py)});
+                const Vec2 local = toLocal.Apply(
+                    {static_cast<float>(px) + 0.5f, 1279.5f - static_cast<float>(py)});
                 const float outer = RoundedRectDistance(local, half, c.radius);
                 const float inner = RoundedRectDistance(local, innerHalf, innerRadius);
                 const Color got = headless.PixelAt(px, py);
@@ -138,8 +140,8 @@ TEST_F(SdlRendererTest, BorderedBoxesHaveNoGapsWhateverTheirShape) {
                 if (inner > kEdge && outer < -kEdge && got != border) ++wrong;
             }
         }
-        EXPECT_EQ(wrong, 0) << "size " << c.size.x << "x" << c.size.y << " radius " << c.radius << " border "
-                            << c.border << " turned " << c.rotation;
+        EXPECT_EQ(wrong, 0) << "size " << c.size.x << "x" << c.size.y << " radius " << c.radius
+                            << " border " << c.border << " turned " << c.rotation;
     }
 }
 
@@ -154,8 +156,10 @@ TEST_F(SdlRendererTest, SeeThroughBoxBlendsOverWhatIsBelow) {
 }
 
 TEST_F(SdlRendererTest, PictureIsDrawnTintedAndFilled) {
-    test::WriteTwoColourPng(pictures / "halves.png", 40, 20, {255, 255, 255, 255}, {0, 255, 0, 255});
-    auto picture = MakeCommand(DrawCommand::Kind::Picture, {360, 640}, {200, 100}, Color{255, 0, 0, 255});
+    test::WriteTwoColourPng(pictures / "halves.png", 40, 20, {255, 255, 255, 255},
+                            {0, 255, 0, 255});
+    auto picture =
+        MakeCommand(DrawCommand::Kind::Picture, {360, 640}, {200, 100}, Color{255, 0, 0, 255});
     picture.group = "sdltest";
     picture.name = "halves";
     Draw({picture});
@@ -182,10 +186,13 @@ TEST_F(SdlRendererTest, PictureIsDrawnTintedAndFilled) {
         picture.fillMethod = c.method;
         picture.fillAmount = c.amount;
         Draw({picture});
-        EXPECT_NE(CanvasPixel(headless, c.shown), kBlack) << static_cast<int>(c.method) << " " << c.amount;
-        EXPECT_EQ(CanvasPixel(headless, c.hidden), kBlack) << static_cast<int>(c.method) << " " << c.amount;
+        EXPECT_NE(CanvasPixel(headless, c.shown), kBlack)
+            << static_cast<int>(c.method) << " " << c.amount;
+        EXPECT_EQ(CanvasPixel(headless, c.hidden), kBlack)
+            << static_cast<int>(c.method) << " " << c.amount;
     }
-    // The cropped part keeps its own piece of the picture: the left quarter is white, not stretched green.
+    // The cropped part keeps its own piece of the picture: the left quarter is white, not stretched
+    // green.
     picture.fillMethod = FillMethod::Horizontal;
     picture.fillAmount = 0.75f;
     Draw({picture});
@@ -195,8 +202,10 @@ TEST_F(SdlRendererTest, PictureIsDrawnTintedAndFilled) {
 }
 
 TEST_F(SdlRendererTest, PreserveAspectFitsThePictureInside) {
-    test::WriteTwoColourPng(pictures / "wide.png", 40, 20, {255, 255, 255, 255}, {255, 255, 255, 255});
-    auto picture = MakeCommand(DrawCommand::Kind::Picture, {360, 640}, {100, 200}, Color{255, 255, 255, 255});
+    test::WriteTwoColourPng(pictures / "wide.png", 40, 20, {255, 255, 255, 255},
+                            {255, 255, 255, 255});
+    auto picture =
+        MakeCommand(DrawCommand::Kind::Picture, {360, 640}, {100, 200}, Color{255, 255, 255, 255});
     picture.group = "sdltest";
     picture.name = "wide";
     picture.preserveAspect = true;
@@ -208,7 +217,8 @@ TEST_F(SdlRendererTest, PreserveAspectFitsThePictureInside) {
 
 TEST_F(SdlRendererTest, MissingPictureDrawsANamedPlaceholderAndLogsOnce) {
     ScopedLogCapture log;
-    auto picture = MakeCommand(DrawCommand::Kind::Picture, {360, 640}, {240, 120}, Color{255, 255, 255, 255});
+    auto picture =
+        MakeCommand(DrawCommand::Kind::Picture, {360, 640}, {240, 120}, Color{255, 255, 255, 255});
     picture.group = "sdltest";
     picture.name = "no_such_picture";
     Draw({picture});
@@ -226,7 +236,8 @@ TEST_F(SdlRendererTest, MissingPictureDrawsANamedPlaceholderAndLogsOnce) {
     EXPECT_EQ(headless.Renderer().GetStats().placeholders, 2u);
 
     int lines = 0;
-    for (const auto& text : log.Texts()) lines += text == "missing picture sdltest/no_such_picture" ? 1 : 0;
+    for (const auto& text : log.Texts())
+        lines += text == "missing picture sdltest/no_such_picture" ? 1 : 0;
     EXPECT_EQ(lines, 1);
 
     // Another name gets another colour.
@@ -242,20 +253,23 @@ TEST_F(SdlRendererTest, BrokenPictureFileIsAPlaceholderToo) {
         std::fclose(f);
     }
     ScopedLogCapture log;
-    auto picture = MakeCommand(DrawCommand::Kind::Picture, {360, 640}, {240, 120}, Color{255, 255, 255, 255});
+    auto picture =
+        MakeCommand(DrawCommand::Kind::Picture, {360, 640}, {240, 120}, Color{255, 255, 255, 255});
     picture.group = "sdltest";
     picture.name = "torn";
     Draw({picture});
     EXPECT_NE(CanvasPixel(headless, {250, 600}), kBlack);
     EXPECT_EQ(headless.Renderer().GetStats().placeholders, 1u);
     bool logged = false;
-    for (const auto& text : log.Texts()) logged = logged || text.starts_with("cannot read picture sdltest/torn");
+    for (const auto& text : log.Texts())
+        logged = logged || text.starts_with("cannot read picture sdltest/torn");
     EXPECT_TRUE(logged);
 }
 
 TEST_F(SdlRendererTest, ChineseTextDrawsInsideItsBoxAndIsCutByItsClip) {
     ASSERT_TRUE(headless.Renderer().Fonts().Available()) << "needs fonts-noto-cjk";
-    auto text = MakeCommand(DrawCommand::Kind::Text, {360, 640}, {400, 60}, Color{255, 255, 255, 255});
+    auto text =
+        MakeCommand(DrawCommand::Kind::Text, {360, 640}, {400, 60}, Color{255, 255, 255, 255});
     text.lines = {"你好，世界"};
     text.fontSize = 40;
     text.lineHeight = 50;
@@ -284,7 +298,8 @@ TEST_F(SdlRendererTest, ChineseTextDrawsInsideItsBoxAndIsCutByItsClip) {
 
 TEST_F(SdlRendererTest, TextAlignsByLineWithinItsBox) {
     ASSERT_TRUE(headless.Renderer().Fonts().Available()) << "needs fonts-noto-cjk";
-    auto text = MakeCommand(DrawCommand::Kind::Text, {360, 640}, {600, 300}, Color{255, 255, 255, 255});
+    auto text =
+        MakeCommand(DrawCommand::Kind::Text, {360, 640}, {600, 300}, Color{255, 255, 255, 255});
     text.lines = {"一", "二二二"};
     text.fontSize = 30;
     text.lineHeight = 40;
@@ -303,16 +318,20 @@ TEST_F(SdlRendererTest, TextAlignsByLineWithinItsBox) {
         text.hAlign = c.h;
         text.vAlign = c.v;
         Draw({text});
-        EXPECT_GT(CountNot(headless, c.lit, kBlack), 30) << static_cast<int>(c.h) << static_cast<int>(c.v);
-        EXPECT_EQ(CountNot(headless, c.dark, kBlack), 0) << static_cast<int>(c.h) << static_cast<int>(c.v);
+        EXPECT_GT(CountNot(headless, c.lit, kBlack), 30)
+            << static_cast<int>(c.h) << static_cast<int>(c.v);
+        EXPECT_EQ(CountNot(headless, c.dark, kBlack), 0)
+            << static_cast<int>(c.h) << static_cast<int>(c.v);
     }
 }
 
 TEST_F(SdlRendererTest, AStaticFrameMakesNoNewTextTextures) {
     ASSERT_TRUE(headless.Renderer().Fonts().Available()) << "needs fonts-noto-cjk";
-    auto title = MakeCommand(DrawCommand::Kind::Text, {360, 900}, {600, 60}, Color{255, 255, 255, 255});
+    auto title =
+        MakeCommand(DrawCommand::Kind::Text, {360, 900}, {600, 60}, Color{255, 255, 255, 255});
     title.lines = {"第一章", "开始游戏"};
-    auto gold = MakeCommand(DrawCommand::Kind::Text, {360, 300}, {600, 60}, Color{255, 220, 0, 255});
+    auto gold =
+        MakeCommand(DrawCommand::Kind::Text, {360, 300}, {600, 60}, Color{255, 220, 0, 255});
     gold.lines = {"金币不足"};
     list.Add(title);
     list.Add(gold);
@@ -376,7 +395,8 @@ TEST_F(SdlRendererTest, GarbageCommandsAreSkippedNotFatal) {
     Draw({flat, negative, nan, hugeText, noName, nanMap});
 
     // Far bigger than the screen, plain and turned: what is on the canvas is still drawn.
-    test::WriteTwoColourPng(pictures / "white.png", 4, 4, {255, 255, 255, 255}, {255, 255, 255, 255});
+    test::WriteTwoColourPng(pictures / "white.png", 4, 4, {255, 255, 255, 255},
+                            {255, 255, 255, 255});
     auto hugePicture = MakeCommand(DrawCommand::Kind::Picture, {360, 640}, {200000, 200000}, kRed);
     hugePicture.group = "sdltest";
     hugePicture.name = "white";
@@ -386,10 +406,13 @@ TEST_F(SdlRendererTest, GarbageCommandsAreSkippedNotFatal) {
     hugePicture.transform = Affine2D::Translate({360, 640}) * Affine2D::Rotate(30) *
                             Affine2D::Translate({-100000, -100000});
     auto hugeBox = MakeCommand(DrawCommand::Kind::Box, {50000, 640}, {100040, 40}, kBlue, 0);
-    Draw({hugePicture, hugeBox});
+    auto giantBox = MakeCommand(DrawCommand::Kind::Box, {360, 200}, {1e12f, 40}, kBlue, 0);
+    giantBox.cornerRadius = 10;
+    Draw({hugePicture, hugeBox, giantBox});
     EXPECT_EQ(CanvasPixel(headless, {360, 900}), kRed);
     EXPECT_EQ(CanvasPixel(headless, {360, 640}), kBlue);
     EXPECT_EQ(CanvasPixel(headless, {360, 670}), kRed);
+    EXPECT_EQ(CanvasPixel(headless, {10, 200}), kBlue);
 }
 
 TEST(SdlHeadlessScreenshot, WritesAValidPngOfTheCanvas) {
@@ -402,7 +425,9 @@ TEST(SdlHeadlessScreenshot, WritesAValidPngOfTheCanvas) {
     ASSERT_TRUE(headless.SaveScreenshot(list, file));
     // Saving again replaces the picture and leaves no temporary file behind.
     ASSERT_TRUE(headless.SaveScreenshot(list, file));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator()),
+              1);
 
     std::FILE* f = std::fopen(file.c_str(), "rb");
     ASSERT_NE(f, nullptr);
@@ -418,7 +443,8 @@ TEST(SdlHeadlessScreenshot, WritesAValidPngOfTheCanvas) {
     EXPECT_EQ(loaded->h, 1280);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     Uint32 pixel = 0;
-    std::memcpy(&pixel, static_cast<std::uint8_t*>(rgba->pixels) + (1280 - 100) * rgba->pitch + 100 * 4, 4);
+    std::memcpy(&pixel,
+                static_cast<std::uint8_t*>(rgba->pixels) + (1280 - 100) * rgba->pitch + 100 * 4, 4);
     Color c;
     SDL_GetRGBA(pixel, rgba->format, &c.r, &c.g, &c.b, &c.a);
     EXPECT_EQ(c, kRed);

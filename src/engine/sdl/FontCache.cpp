@@ -10,22 +10,25 @@ namespace quistel {
 FontCache::FontCache(FontFiles files) : files_(std::move(files)) {
     // TTF_Init counts its callers, so each cache holds one start and gives it back.
     if (TTF_Init() != 0) {
-        if (LogOnce::First("font engine")) Log::Get().error("font engine failed to start: {}", TTF_GetError());
+        if (LogOnce::First("font engine"))
+            Log::Get().error("font engine failed to start: {}", TTF_GetError());
         return;
     }
     ttfStarted_ = true;
     FontPtr probe(TTF_OpenFontIndex(files_.regular.c_str(), 16, files_.faceIndex));
     if (!probe) {
         if (LogOnce::First("font " + files_.regular.string()))
-            Log::Get().warn("font missing: {} ({}); text is measured with the fixed metric and drawn as boxes",
-                            files_.regular.string(), TTF_GetError());
+            Log::Get().warn(
+                "font missing: {} ({}); text is measured with the fixed metric and drawn as boxes",
+                files_.regular.string(), TTF_GetError());
         return;
     }
     available_ = true;
     FontPtr boldProbe(TTF_OpenFontIndex(files_.bold.c_str(), 16, files_.faceIndex));
     boldAvailable_ = boldProbe != nullptr;
     if (!boldAvailable_ && LogOnce::First("font " + files_.bold.string()))
-        Log::Get().warn("bold font missing: {}; bold text uses the regular face", files_.bold.string());
+        Log::Get().warn("bold font missing: {}; bold text uses the regular face",
+                        files_.bold.string());
 }
 
 FontCache::~FontCache() {
@@ -49,7 +52,8 @@ TTF_Font* FontCache::Open(int pixelSize, bool bold) {
     TTF_Font* font = TTF_OpenFontIndex(file.c_str(), pixelSize, files_.faceIndex);
     if (font == nullptr) {
         if (LogOnce::First("font " + file.string() + "@" + std::to_string(pixelSize)))
-            Log::Get().error("cannot open font {} at {} px: {}", file.string(), pixelSize, TTF_GetError());
+            Log::Get().error("cannot open font {} at {} px: {}", file.string(), pixelSize,
+                             TTF_GetError());
         return nullptr;
     }
     // Light hinting keeps widths close to proportional, so text measured at the logical size

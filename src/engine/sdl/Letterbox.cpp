@@ -19,8 +19,12 @@ Letterbox Letterbox::Fit(int outputWidth, int outputHeight) {
     return box;
 }
 
-float Letterbox::ViewWidth() const { return Engine::kScreenWidth * scale_; }
-float Letterbox::ViewHeight() const { return Engine::kScreenHeight * scale_; }
+float Letterbox::ViewWidth() const {
+    return Engine::kScreenWidth * scale_;
+}
+float Letterbox::ViewHeight() const {
+    return Engine::kScreenHeight * scale_;
+}
 
 Vec2 Letterbox::ToPixel(Vec2 canvas) const {
     return {offsetX_ + canvas.x * scale_, offsetY_ + (Engine::kScreenHeight - canvas.y) * scale_};
@@ -28,7 +32,8 @@ Vec2 Letterbox::ToPixel(Vec2 canvas) const {
 
 std::optional<Vec2> Letterbox::ToCanvas(Vec2 pixel) const {
     if (scale_ <= 0) return std::nullopt;
-    Vec2 canvas{(pixel.x - offsetX_) / scale_, Engine::kScreenHeight - (pixel.y - offsetY_) / scale_};
+    Vec2 canvas{(pixel.x - offsetX_) / scale_,
+                Engine::kScreenHeight - (pixel.y - offsetY_) / scale_};
     // Half a pixel of grace so the outermost pixel row still belongs to the canvas.
     const float grace = 0.5f / scale_;
     if (canvas.x < -grace || canvas.y < -grace || canvas.x > Engine::kScreenWidth + grace ||
@@ -41,8 +46,10 @@ std::optional<Vec2> Letterbox::ToCanvas(Vec2 pixel) const {
 
 Vec2 Letterbox::ToCanvasClamped(Vec2 pixel) const {
     if (scale_ <= 0) return {};
-    Vec2 canvas{(pixel.x - offsetX_) / scale_, Engine::kScreenHeight - (pixel.y - offsetY_) / scale_};
-    return {std::clamp(canvas.x, 0.0f, Engine::kScreenWidth), std::clamp(canvas.y, 0.0f, Engine::kScreenHeight)};
+    Vec2 canvas{(pixel.x - offsetX_) / scale_,
+                Engine::kScreenHeight - (pixel.y - offsetY_) / scale_};
+    return {std::clamp(canvas.x, 0.0f, Engine::kScreenWidth),
+            std::clamp(canvas.y, 0.0f, Engine::kScreenHeight)};
 }
 
 Letterbox::PixelRect Letterbox::ToPixelRect(const Rect& canvas) const {

@@ -20,7 +20,8 @@ const PictureCache::Picture& PictureCache::Get(const std::string& group, const s
     const std::string path = file->string();
     auto known = byFile_.find(path);
     if (known == byFile_.end()) {
-        TexturePtr texture(renderer_ != nullptr ? IMG_LoadTexture(renderer_, path.c_str()) : nullptr);
+        TexturePtr texture(renderer_ != nullptr ? IMG_LoadTexture(renderer_, path.c_str())
+                                                : nullptr);
         if (!texture) {
             if (LogOnce::First("picture " + key))
                 Log::Get().warn("cannot read picture {} ({}): {}", key, path, IMG_GetError());

@@ -19,16 +19,25 @@ constexpr int kPointerUp = 2;
 
 std::optional<EditKey> EditKeyOf(SDL_Keycode key) {
     switch (key) {
-        case SDLK_BACKSPACE: return EditKey::Backspace;
-        case SDLK_DELETE: return EditKey::Delete;
-        case SDLK_LEFT: return EditKey::Left;
-        case SDLK_RIGHT: return EditKey::Right;
-        case SDLK_HOME: return EditKey::Home;
-        case SDLK_END: return EditKey::End;
+        case SDLK_BACKSPACE:
+            return EditKey::Backspace;
+        case SDLK_DELETE:
+            return EditKey::Delete;
+        case SDLK_LEFT:
+            return EditKey::Left;
+        case SDLK_RIGHT:
+            return EditKey::Right;
+        case SDLK_HOME:
+            return EditKey::Home;
+        case SDLK_END:
+            return EditKey::End;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return EditKey::Enter;
-        case SDLK_ESCAPE: return EditKey::Escape;
-        default: return std::nullopt;
+        case SDLK_KP_ENTER:
+            return EditKey::Enter;
+        case SDLK_ESCAPE:
+            return EditKey::Escape;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -56,8 +65,9 @@ SdlApp::SdlApp(Options options) : options_(std::move(options)) {
         width = std::max(1, static_cast<int>(width * fit));
         height = std::max(1, static_cast<int>(height * fit));
     }
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ =
+        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) {
         Log::Get().error("cannot open the window: {}", SDL_GetError());
         return;
@@ -78,7 +88,8 @@ SdlApp::SdlApp(Options options) : options_(std::move(options)) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) {
         vsyncOn_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        Log::Get().info("renderer {}{}", info.name != nullptr ? info.name : "?", vsyncOn_ ? " with vsync" : "");
+        Log::Get().info("renderer {}{}", info.name != nullptr ? info.name : "?",
+                        vsyncOn_ ? " with vsync" : "");
     }
 
     fonts_ = std::make_shared<FontCache>(options_.fonts);
@@ -108,7 +119,8 @@ void SdlApp::Run(const std::function<void(double dt)>& frame) {
         if (!running || Engine::Get().QuitRequested()) break;
 
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double dt = std::clamp(static_cast<double>(now - last) / frequency, 0.0, kMaxFrameStep);
+        const double dt =
+            std::clamp(static_cast<double>(now - last) / frequency, 0.0, kMaxFrameStep);
         last = now;
         if (frame) frame(dt);
         Frame(dt);
@@ -151,7 +163,8 @@ bool SdlApp::HandleEvent(const SDL_Event& event) {
             }
             return false;
         case SDL_WINDOWEVENT:
-            if (window_ != nullptr && event.window.windowID != SDL_GetWindowID(window_)) return true;
+            if (window_ != nullptr && event.window.windowID != SDL_GetWindowID(window_))
+                return true;
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     if (!quitNotified_) {
@@ -160,24 +173,38 @@ bool SdlApp::HandleEvent(const SDL_Event& event) {
                     }
                     return false;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    SetPaused(true);
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                case SDL_WINDOWEVENT_RESTORED: SetPaused(false); break;
-                default: break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    SetPaused(false);
+                    break;
+                default:
+                    break;
             }
             return true;
-        case SDL_APP_DIDENTERBACKGROUND: SetPaused(true); return true;
-        case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); return true;
+        case SDL_APP_DIDENTERBACKGROUND:
+            SetPaused(true);
+            return true;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(false);
+            return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touch screens also send made-up mouse events; the finger events carry the touch.
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return true;
-            PointerAt(WindowToPixel({static_cast<float>(event.button.x), static_cast<float>(event.button.y)}),
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+                return true;
+            PointerAt(WindowToPixel(
+                          {static_cast<float>(event.button.x), static_cast<float>(event.button.y)}),
                       event.type == SDL_MOUSEBUTTONDOWN ? kPointerDown : kPointerUp);
             return true;
         case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID || (event.motion.state & SDL_BUTTON_LMASK) == 0) return true;
-            PointerAt(WindowToPixel({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}),
+            if (event.motion.which == SDL_TOUCH_MOUSEID ||
+                (event.motion.state & SDL_BUTTON_LMASK) == 0)
+                return true;
+            PointerAt(WindowToPixel(
+                          {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}),
                       kPointerMove);
             return true;
         case SDL_FINGERDOWN:
@@ -200,15 +227,22 @@ bool SdlApp::HandleEvent(const SDL_Event& event) {
             if (event.wheel.which == SDL_TOUCH_MOUSEID) return true;
             float lines = event.wheel.preciseY;
             if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) lines = -lines;
-            const auto canvas = CurrentLetterbox().ToCanvas(
-                WindowToPixel({static_cast<float>(event.wheel.mouseX), static_cast<float>(event.wheel.mouseY)}));
+            const auto canvas = CurrentLetterbox().ToCanvas(WindowToPixel(
+                {static_cast<float>(event.wheel.mouseX), static_cast<float>(event.wheel.mouseY)}));
             if (canvas && lines != 0) engine.ScrollWheel(*canvas, lines);
             return true;
         }
-        case SDL_TEXTINPUT: engine.TextInput(event.text.text); return true;
-        case SDL_TEXTEDITING: engine.TextEditing(event.edit.text); return true;
-        case SDL_KEYDOWN: HandleKey(event.key); return true;
-        default: return true;
+        case SDL_TEXTINPUT:
+            engine.TextInput(event.text.text);
+            return true;
+        case SDL_TEXTEDITING:
+            engine.TextEditing(event.edit.text);
+            return true;
+        case SDL_KEYDOWN:
+            HandleKey(event.key);
+            return true;
+        default:
+            return true;
     }
 }
 
@@ -261,7 +295,8 @@ bool SdlApp::Fullscreen() const {
 void SdlApp::ToggleFullscreen() {
     if (window_ == nullptr) return;
     const bool goFull = !Fullscreen();
-    if (SDL_SetWindowFullscreen(window_, goFull ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0}) != 0)
+    if (SDL_SetWindowFullscreen(window_,
+                                goFull ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0}) != 0)
         Log::Get().warn("cannot switch full screen: {}", SDL_GetError());
     // The input field's place on the screen moved with the window.
     imeFor_ = nullptr;
@@ -309,7 +344,10 @@ void SdlApp::UpdateTextInput() {
     }
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
-    const float toWindow = letterbox.OutputWidth() > 0 ? static_cast<float>(ww) / static_cast<float>(letterbox.OutputWidth()) : 1.0f;
+    const float toWindow =
+        letterbox.OutputWidth() > 0
+            ? static_cast<float>(ww) / static_cast<float>(letterbox.OutputWidth())
+            : 1.0f;
     SDL_Rect rect{static_cast<int>(lo.x * toWindow), static_cast<int>(lo.y * toWindow),
                   std::max(1, static_cast<int>((hi.x - lo.x) * toWindow)),
                   std::max(1, static_cast<int>((hi.y - lo.y) * toWindow))};
@@ -317,7 +355,8 @@ void SdlApp::UpdateTextInput() {
 }
 
 std::filesystem::path SdlApp::ScreenshotPath() const {
-    const std::filesystem::path dir = options_.screenshotDir.empty() ? std::filesystem::path(".") : options_.screenshotDir;
+    const std::filesystem::path dir =
+        options_.screenshotDir.empty() ? std::filesystem::path(".") : options_.screenshotDir;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -335,15 +374,17 @@ void SdlApp::SaveScreenshotNow() {
     screenshotPending_ = false;
     const auto view = CurrentLetterbox().Viewport();
     if (view.w <= 0 || view.h <= 0) return;
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, view.w, view.h, 32, SDL_PIXELFORMAT_RGBA32));
+    SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, view.w, view.h, 32, SDL_PIXELFORMAT_RGBA32));
     const SDL_Rect rect{view.x, view.y, view.w, view.h};
-    if (!surface ||
-        SDL_RenderReadPixels(sdlRenderer_, &rect, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {
+    if (!surface || SDL_RenderReadPixels(sdlRenderer_, &rect, SDL_PIXELFORMAT_RGBA32,
+                                         surface->pixels, surface->pitch) != 0) {
         Log::Get().error("screenshot failed: {}", SDL_GetError());
         return;
     }
     std::error_code ec;
-    const std::filesystem::path dir = options_.screenshotDir.empty() ? std::filesystem::path(".") : options_.screenshotDir;
+    const std::filesystem::path dir =
+        options_.screenshotDir.empty() ? std::filesystem::path(".") : options_.screenshotDir;
     std::filesystem::create_directories(dir, ec);
     const auto path = ScreenshotPath();
     auto temporary = path;

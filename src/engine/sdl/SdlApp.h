@@ -73,7 +73,8 @@ public:
 private:
     void SetPaused(bool paused);
     void HandleKey(const SDL_KeyboardEvent& key);
-    // Feeds one pointer phase (down, move, up) at an output pixel; false when a press fell on a bar.
+    // Feeds one pointer phase (down, move, up) at an output pixel; false when a press fell on a
+    // bar.
     bool PointerAt(Vec2 pixel, int phase);
     void UpdateTextInput();
     void SaveScreenshotNow();

@@ -65,30 +65,34 @@ SdlAudio::~SdlAudio() {
     if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Music* SdlAudio::Music(const std::string& name) {
+Mix_Music* SdlAudio::Music(const std::string& requested) {
+    const std::string name = FileName(requested);
     if (auto it = music_.find(name); it != music_.end()) return it->second.get();
     std::unique_ptr<Mix_Music, MusicDeleter> music;
-    const auto file = ResourceLoader::Get().Find("audio", FileName(name));
+    const auto file = ResourceLoader::Get().Find("audio", name);
     if (!file) {
-        if (LogOnce::First("music " + name)) Log::Get().warn("missing music audio/{}", FileName(name));
+        if (LogOnce::First("music " + name)) Log::Get().warn("missing music audio/{}", name);
     } else {
         music.reset(Mix_LoadMUS(file->c_str()));
         if (!music && LogOnce::First("music " + name))
-            Log::Get().warn("cannot read music audio/{} ({}): {}", FileName(name), file->string(), Mix_GetError());
+            Log::Get().warn("cannot read music audio/{} ({}): {}", name, file->string(),
+                            Mix_GetError());
     }
     return music_.emplace(name, std::move(music)).first->second.get();
 }
 
-Mix_Chunk* SdlAudio::Chunk(const std::string& name) {
+Mix_Chunk* SdlAudio::Chunk(const std::string& requested) {
+    const std::string name = FileName(requested);
     if (auto it = chunks_.find(name); it != chunks_.end()) return it->second.get();
     std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
-    const auto file = ResourceLoader::Get().Find("audio", FileName(name));
+    const auto file = ResourceLoader::Get().Find("audio", name);
     if (!file) {
-        if (LogOnce::First("sound " + name)) Log::Get().warn("missing sound audio/{}", FileName(name));
+        if (LogOnce::First("sound " + name)) Log::Get().warn("missing sound audio/{}", name);
     } else {
         chunk.reset(Mix_LoadWAV(file->c_str()));
         if (!chunk && LogOnce::First("sound " + name))
-            Log::Get().warn("cannot read sound audio/{} ({}): {}", FileName(name), file->string(), Mix_GetError());
+            Log::Get().warn("cannot read sound audio/{} ({}): {}", name, file->string(),
+                            Mix_GetError());
     }
     return chunks_.emplace(name, std::move(chunk)).first->second.get();
 }
@@ -102,7 +106,8 @@ void SdlAudio::PlayMusic(const std::string& name, bool loop) {
         Mix_HaltMusic();
         return;
     }
-    if (Mix_PlayMusic(music, loop ? -1 : 0) != 0) Log::Get().warn("cannot play music {}: {}", name, Mix_GetError());
+    if (Mix_PlayMusic(music, loop ? -1 : 0) != 0)
+        Log::Get().warn("cannot play music {}: {}", name, Mix_GetError());
     Mix_VolumeMusic(MixerVolume(MusicVolume()));
 }
 
@@ -125,9 +130,11 @@ void SdlAudio::PlayEffect(const std::string& name, float volume) {
     const int channel = Mix_GroupAvailable(-1);
     // Every channel busy: this effect is dropped rather than cutting one short.
     if (channel < 0 || channel >= kChannels) return;
-    channelVolume_[static_cast<std::size_t>(channel)] = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    channelVolume_[static_cast<std::size_t>(channel)] =
+        std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
     ApplyChannelVolume(channel);
-    if (Mix_PlayChannel(channel, chunk, 0) < 0) Log::Get().warn("cannot play sound {}: {}", name, Mix_GetError());
+    if (Mix_PlayChannel(channel, chunk, 0) < 0)
+        Log::Get().warn("cannot play sound {}: {}", name, Mix_GetError());
 }
 
 void SdlAudio::SetEffectsVolume(float volume) {
@@ -137,13 +144,20 @@ void SdlAudio::SetEffectsVolume(float volume) {
 }
 
 void SdlAudio::ApplyChannelVolume(int channel) {
-    Mix_Volume(channel, MixerVolume(EffectsVolume() * channelVolume_[static_cast<std::size_t>(channel)]));
+    Mix_Volume(channel,
+               MixerVolume(EffectsVolume() * channelVolume_[static_cast<std::size_t>(channel)]));
 }
 
-bool SdlAudio::MixerPlayingMusic() const { return open_ && Mix_PlayingMusic() != 0; }
+bool SdlAudio::MixerPlayingMusic() const {
+    return open_ && Mix_PlayingMusic() != 0;
+}
 
-int SdlAudio::MixerMusicVolume() const { return open_ ? Mix_VolumeMusic(-1) : 0; }
+int SdlAudio::MixerMusicVolume() const {
+    return open_ ? Mix_VolumeMusic(-1) : 0;
+}
 
-int SdlAudio::EffectsPlaying() const { return open_ ? Mix_Playing(-1) : 0; }
+int SdlAudio::EffectsPlaying() const {
+    return open_ ? Mix_Playing(-1) : 0;
+}
 
 }  // namespace quistel

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
 #include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
-
-#include <SDL2/SDL_mixer.h>
 
 #include "engine/Audio.h"
 
@@ -48,8 +49,8 @@ private:
         void operator()(Mix_Chunk* chunk) const;
     };
 
-    Mix_Music* Music(const std::string& name);
-    Mix_Chunk* Chunk(const std::string& name);
+    Mix_Music* Music(const std::string& requested);
+    Mix_Chunk* Chunk(const std::string& requested);
     void ApplyChannelVolume(int channel);
 
     bool audioStarted_ = false;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+
+#include <memory>
 
 namespace quistel {
 

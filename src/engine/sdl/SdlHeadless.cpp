@@ -16,15 +16,18 @@ SdlHeadless::SdlHeadless(Options options) : options_(std::move(options)) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The software renderer needs no video driver, so a failure here only costs the log line.
     videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (!videoStarted_) Log::Get().warn("video start failed ({}); drawing without it", SDL_GetError());
+    if (!videoStarted_)
+        Log::Get().warn("video start failed ({}); drawing without it", SDL_GetError());
 
     fonts_ = std::make_shared<FontCache>(options_.fonts);
     measurer_ = std::make_shared<TtfTextMeasurer>(fonts_);
     if (options_.installMeasurer) TextMeasurer::Install(measurer_);
 
-    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_ARGB8888));
+    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32,
+                                                  SDL_PIXELFORMAT_ARGB8888));
     if (!surface_) {
-        Log::Get().error("cannot make a {}x{} picture: {}", options_.width, options_.height, SDL_GetError());
+        Log::Get().error("cannot make a {}x{} picture: {}", options_.width, options_.height,
+                         SDL_GetError());
         return;
     }
     sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_.get());

@@ -49,7 +49,8 @@ private:
     // Upright opaque boxes in whole pixels: the common case, and the one software drawing can
     // make cheap.
     void DrawOpaqueAlignedBox(const DrawCommand& cmd, float radius, float border, int segments);
-    void FillAlignedRoundedRect(int x0, int y0, int x1, int y1, int cx, int cy, int segments, SDL_Color color);
+    void FillAlignedRoundedRect(int x0, int y0, int x1, int y1, int cx, int cy, int segments,
+                                SDL_Color color);
     void AddBand(int x, int y, int w, int h, SDL_Color color);
     struct Corner {
         float x, y, dx, dy;  // the corner's centre and which way its arc bulges
@@ -63,14 +64,15 @@ private:
     bool ApplyClip(const DrawCommand& cmd);
 
     // Outline of a rounded rectangle inset from [0, w] x [0, h], counter-clockwise.
-    void RoundedOutline(float w, float h, float radius, float inset, int segments, std::vector<Vec2>& out) const;
+    void RoundedOutline(float w, float h, float radius, float inset, int segments,
+                        std::vector<Vec2>& out) const;
     // How many canvas pixels one local unit of this map covers, roughly.
     float PixelsPerUnit(const Affine2D& map) const;
     SDL_Vertex Vertex(const Affine2D& map, Vec2 local, SDL_Color color, Vec2 uv = {}) const;
     void FillPolygon(const Affine2D& map, const std::vector<Vec2>& points, SDL_Color color);
     void FillQuad(const Affine2D& map, Vec2 from, Vec2 to, SDL_Color color);
-    void TexturedQuad(SDL_Texture* texture, const Affine2D& map, Vec2 from, Vec2 to, Vec2 uvFrom, Vec2 uvTo,
-                      SDL_Color color);
+    void TexturedQuad(SDL_Texture* texture, const Affine2D& map, Vec2 from, Vec2 to, Vec2 uvFrom,
+                      Vec2 uvTo, SDL_Color color);
     void Submit(SDL_Texture* texture);
     bool ReachesFarOutside() const;
     // Cuts the pending triangles to the clip rectangle, carrying colours and texture places.

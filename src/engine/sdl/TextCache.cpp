@@ -8,17 +8,19 @@ namespace quistel {
 
 std::size_t TextCache::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<std::string>{}(k.text);
-    const std::size_t rest = (static_cast<std::size_t>(k.rgb) << 20) ^ (static_cast<std::size_t>(k.pixelSize) << 1) ^
-                             (k.bold ? 1u : 0u);
+    const std::size_t rest = (static_cast<std::size_t>(k.rgb) << 20) ^
+                             (static_cast<std::size_t>(k.pixelSize) << 1) ^ (k.bold ? 1u : 0u);
     return h ^ (std::hash<std::size_t>{}(rest) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
 }
 
 TextCache::TextCache(SDL_Renderer* renderer, std::shared_ptr<FontCache> fonts)
     : renderer_(renderer), fonts_(std::move(fonts)) {}
 
-const TextCache::Line* TextCache::Get(const std::string& text, int pixelSize, bool bold, Color color) {
+const TextCache::Line* TextCache::Get(const std::string& text, int pixelSize, bool bold,
+                                      Color color) {
     if (text.empty() || renderer_ == nullptr) return nullptr;
-    const std::uint32_t rgb = (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b;
+    const std::uint32_t rgb =
+        (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b;
     Key key{text, pixelSize, bold, rgb};
     if (Line* known = lines_.Find(key)) {
         ++hits_;
@@ -38,12 +40,14 @@ const TextCache::Line* TextCache::Get(const std::string& text, int pixelSize, bo
             ++created_;
         } else if (!reportedFailure_) {
             reportedFailure_ = true;
-            Log::Get().warn("cannot render text \"{}\" at {} px: {}", text, pixelSize, SDL_GetError());
+            Log::Get().warn("cannot render text \"{}\" at {} px: {}", text, pixelSize,
+                            SDL_GetError());
         }
     }
     // A line that failed is remembered too, so it is not tried again every frame.
-    const std::size_t cost =
-        line.texture ? static_cast<std::size_t>(line.width) * static_cast<std::size_t>(line.height) * 4 : 64;
+    const std::size_t cost = line.texture ? static_cast<std::size_t>(line.width) *
+                                                static_cast<std::size_t>(line.height) * 4
+                                          : 64;
     Line& stored = lines_.Insert(std::move(key), std::move(line), cost);
     return stored.texture ? &stored : nullptr;
 }
