@@ -112,8 +112,8 @@ std::optional<std::string> PlayScript::RunLine(const std::string& verb, const st
         if (!Visible(node)) return fmt::format("expected \"{}\" to be tappable, found it inactive or hidden", args);
         if (!engine.TapNode(*node)) {
             Node* top = engine.HitNode(node->WorldPosition());
-            return fmt::format("expected \"{}\" to take the tap, found {}", args,
-                               top != nullptr ? "\"" + top->Path() + "\" on top of it" : "nothing that answers");
+            if (top == nullptr) return fmt::format("expected \"{}\" to take the tap, found nothing that answers", args);
+            return fmt::format("expected \"{}\" to take the tap, found \"{}\" on top of it", args, top->Path());
         }
         engine.Step(options_.frameSeconds);
         return std::nullopt;
