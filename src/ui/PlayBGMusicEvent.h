@@ -1,0 +1,7 @@
+#pragma once
+
+namespace quistel {
+
+struct PlayBGMusicEvent {};
+
+}  // namespace quistel
