@@ -15,6 +15,8 @@
 #include "progress/TheGameUtils.h"
 #include "save/KeyValueFile.h"
 #include "save/SaveDataManager.h"
+#include "ui/PlayBGMusicCommand.h"
+#include "ui/SoundManager.h"
 
 namespace quistel {
 
@@ -74,6 +76,8 @@ void GameManager::OnInit() {
     for (Node* n : {TwoD, MainCamera, Amphitheater})
         if (n != nullptr) n->SetActive(true);
     mSmallAmphitheaterSystem = game.GetSystem<ISmallAmphitheaterSystem>();
+    GetNode().AddComponent<SoundManager>();
+    game.SendCommand(PlayBGMusicCommand());
     isLogin = true;
     ShowStatus();
 }

@@ -6,6 +6,8 @@
 #include "engine/SceneManager.h"
 #include "engine/Template.h"
 #include "platform/Log.h"
+#include "ui/NoticeScriptCommands.h"
+#include "ui/WindowScriptCommands.h"
 
 namespace quistel {
 
@@ -22,6 +24,8 @@ Node* AddScreen(Node& root, const char* templateName) {
 }  // namespace
 
 void GameScenes::Register() {
+    RegisterNoticeScriptCommands();
+    WindowScriptCommands::Register();
     auto& scenes = Engine::Get().Service<SceneManager>();
     scenes.Register("Loading", [](Node& root) { AddScreen(root, "Loading")->AddComponent<Loading>(); });
     scenes.Register("Lobby", [](Node& root) {

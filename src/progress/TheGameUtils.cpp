@@ -1,8 +1,13 @@
 #include "progress/TheGameUtils.h"
 
+#include <charconv>
+#include <cstdint>
 #include <vector>
 
 #include "config/IReadOnlyGlobalConfigModel.h"
+#include "core/IPlayerBaseSystem.h"
+#include "platform/AppEnvironment.h"
+#include "platform/Log.h"
 
 namespace quistel {
 
@@ -75,6 +80,22 @@ void TheGameUtils::ResetToDefaults() {
     PBM = nullptr;
     PBS = nullptr;
     mReadOnlyGlobalConfigModel = nullptr;
+}
+
+bool TheGameUtils::JumpDay(IPlayerBaseSystem& mPlayerBaseSystem) {
+    const std::string text = mPlayerBaseSystem.GetLastTime();
+    std::int64_t last = 0;
+    if (!text.empty()) {
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), last);
+        if (ec != std::errc() || end != text.data() + text.size()) {
+            Log::Get().warn("上次退出时间无法读取: \"{}\"，按 0 处理", text);
+            last = 0;
+        }
+    }
+    const Clock& clock = *AppEnvironment::Get().clock;
+    const std::int64_t now = clock.UnixSeconds();
+    if (now - last >= 86400) return true;
+    return clock.ToLocal(last).day != clock.ToLocal(now).day;
 }
 
 }  // namespace quistel

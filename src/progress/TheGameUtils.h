@@ -50,6 +50,10 @@ public:
     static void ApplyGlobalConsts(IReadOnlyGlobalConfigModel& model);
     // Puts every member back to its built-in value (a new run, or a test).
     static void ResetToDefaults();
+
+    // Whether a day has changed since the last exit time: a day or more has passed, or the
+    // day of the month differs. A missing or unreadable exit time counts as 1970.
+    static bool JumpDay(IPlayerBaseSystem& mPlayerBaseSystem);
 };
 
 }  // namespace quistel

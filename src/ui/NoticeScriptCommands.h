@@ -1,0 +1,16 @@
+#pragma once
+
+namespace quistel {
+
+// Adds the play-script commands of the notices:
+//   show-banner TEXT        a banner in the usual style (not grey, 0.8 s, rising 141)
+//   show-grey-banner TEXT   the same in the grey style
+//   expect-banner TEXT      a banner showing exactly TEXT is on screen now (shown, not faded out)
+//   expect-no-banner [TEXT] no banner (showing TEXT) is on screen
+//   show-gold-tip MONEY     the rising "+MONEY"
+//   show-mask / hide-mask   take and give back one hold on the input mask
+//   expect-mask / expect-no-mask
+//   expect-red-dot PATH / expect-no-red-dot PATH   whether the node wears a red dot
+void RegisterNoticeScriptCommands();
+
+}  // namespace quistel
