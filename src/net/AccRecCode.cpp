@@ -1,0 +1,43 @@
+#include "net/AccRecCode.h"
+
+#include <fmt/format.h>
+
+namespace quistel {
+
+std::string AccRecCodeText(int code) {
+    switch (static_cast<AccRecCode>(code)) {
+        case AccRecCode::RealNameCheckFail:
+            return "实名认证失败";
+        case AccRecCode::Suc:
+            return "成功";
+        case AccRecCode::DecodeFail:
+            return "数据解码失败";
+        case AccRecCode::DataInvalid:
+            return "数据无效";
+        case AccRecCode::TokenDecodeFail:
+            return "token解密失败";
+        case AccRecCode::TokenVerifyError:
+            return "token验证出错";
+        case AccRecCode::RegError:
+            return "用户注册出错";
+        case AccRecCode::NotFoundAC:
+            return "用户不存在";
+        case AccRecCode::PswError:
+            return "密码错误";
+        case AccRecCode::SaveCheckErr:
+            return "保存存档 数据校验无效";
+        case AccRecCode::SaveUpdataFail:
+            return "保存存档 更新失败";
+        case AccRecCode::LoadErr:
+            return "读取存档 读取出错";
+        case AccRecCode::LoadEmpty:
+            return "读取存档 无存档";
+    }
+    return fmt::format("未知结果码 {}", code);
+}
+
+std::string AccRecCodeText(AccRecCode code) {
+    return AccRecCodeText(static_cast<int>(code));
+}
+
+}  // namespace quistel

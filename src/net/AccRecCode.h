@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace quistel {
+
+// The server's result codes. Suc (1) also means success in the answers of the HTTP
+// operations. There is no code 7 and none from 10 to 19.
+enum class AccRecCode : int {
+    RealNameCheckFail = 0,
+    Suc = 1,
+    DecodeFail = 2,
+    DataInvalid = 3,
+    TokenDecodeFail = 4,
+    TokenVerifyError = 5,
+    RegError = 6,
+    NotFoundAC = 8,
+    PswError = 9,
+    SaveCheckErr = 20,
+    SaveUpdataFail = 21,
+    LoadErr = 22,
+    LoadEmpty = 23,
+};
+
+// The text the game logs for a result code; a code the server is not known to send gives a
+// text with its number, so nothing in the log is silently blank.
+std::string AccRecCodeText(int code);
+std::string AccRecCodeText(AccRecCode code);
+
+}  // namespace quistel
