@@ -1,6 +1,9 @@
 #include <google/protobuf/util/message_differencer.h>
 #include <gtest/gtest.h>
 
+#include <google/protobuf/io/coded_stream.h>
+#include <google/protobuf/io/zero_copy_stream_impl_lite.h>
+
 #include <memory>
 #include <vector>
 
@@ -100,16 +103,28 @@ std::vector<std::unique_ptr<Message>> EveryMessage() {
     return all;
 }
 
+// Map entries have no fixed order on the wire; the deterministic form sorts them.
+std::string DeterministicBytes(const Message& message) {
+    std::string out;
+    {
+        google::protobuf::io::StringOutputStream stream(&out);
+        google::protobuf::io::CodedOutputStream coded(&stream);
+        coded.SetSerializationDeterministic(true);
+        message.SerializeToCodedStream(&coded);
+    }
+    return out;
+}
+
 TEST(ProtocolMessagesTest, EveryMessageDecodesToWhatWasEncoded) {
     for (const auto& message : EveryMessage()) {
         SCOPED_TRACE(message->GetTypeName());
-        const std::string body = message->SerializeAsString();
+        const std::string body = DeterministicBytes(*message);
         ASSERT_FALSE(body.empty());
         std::unique_ptr<Message> decoded(message->New());
         ASSERT_TRUE(decoded->ParseFromString(body));
         EXPECT_TRUE(google::protobuf::util::MessageDifferencer::Equals(*message, *decoded))
             << decoded->DebugString();
-        EXPECT_EQ(decoded->SerializeAsString(), body);
+        EXPECT_EQ(DeterministicBytes(*decoded), body);
     }
 }
 
