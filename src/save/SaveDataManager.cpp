@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "platform/AppEnvironment.h"
 #include "platform/Log.h"
+#include "progress/StrengthGOSc.h"
 #include "save/IGameSaveSystem.h"
 #include "save/SaveDataCommand.h"
 
@@ -28,11 +29,24 @@ std::string SaveDataManager::GetOfflineTimeToString() {
     return std::to_string(AppEnvironment::Get().clock->UnixSeconds());
 }
 
+namespace {
+
+// The stamina service holds the live count; it goes into the save with the exit time.
+void WriteStamina(IPlayerBaseSystem& player) {
+    if (!StrengthGOSc::HasInstance()) return;
+    auto& stamina = StrengthGOSc::Instance();
+    player.SetStrenCountTime(stamina.StrenCountTime);
+    player.SetStrength(stamina.CurrStrenNum);
+}
+
+}  // namespace
+
 void SaveDataManager::OnApplicationPause(bool paused) {
     Log::Get().info("OnApplicationPause: {}", paused);
     if (mPlayerBaseSystem != nullptr) {
         if (paused) {
             mPlayerBaseSystem->SetLastTime(GetOfflineTimeToString());
+            WriteStamina(*mPlayerBaseSystem);
         } else {
             Log::Get().info("离线时间：{}", mPlayerBaseSystem->GetLastTime());
         }
@@ -44,7 +58,10 @@ void SaveDataManager::OnApplicationQuit() {
     // A window close and the end of the program both say quit; the save is written once.
     if (quitSaved_) return;
     quitSaved_ = true;
-    if (mPlayerBaseSystem != nullptr) mPlayerBaseSystem->SetLastTime(GetOfflineTimeToString());
+    if (mPlayerBaseSystem != nullptr) {
+        mPlayerBaseSystem->SetLastTime(GetOfflineTimeToString());
+        WriteStamina(*mPlayerBaseSystem);
+    }
     SaveAllData(static_cast<int>(onlineState));
 }
 

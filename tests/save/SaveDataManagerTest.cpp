@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "core/IPlayerBaseModel.h"
 #include "core/IPlayerBaseSystem.h"
 #include "engine/Engine.h"
 #include "platform/Log.h"
 #include "save/AccountIdentity.h"
 #include "save/CloudArchiveUploader.h"
 #include "save/KeyValueFile.h"
+#include "progress/StrengthGOSc.h"
 #include "save/SaveDataManager.h"
 #include "support/GameFixture.h"
 
@@ -85,6 +87,17 @@ TEST_F(SaveDataManagerTest, PauseWritesTheExitTimeWithoutUploadingAndQuitUploads
     EXPECT_EQ(uploads_, 1);
     Restart();
     EXPECT_EQ(Game().GetSystem<IPlayerBaseSystem>()->GetLastTime(), "1800000000");
+}
+
+TEST_F(SaveDataManagerTest, PauseAndQuitWriteTheLiveStamina) {
+    StartManager(NetStatus::Offline);
+    auto& stamina = StrengthGOSc::Instance();
+    stamina.CurrStrenNum = 6;
+    stamina.StrenCountTime = 120;
+    Engine::Get().NotifyPause(true);
+    Restart();
+    EXPECT_EQ(Game().GetSystem<IPlayerBaseSystem>()->GetStrength(), 6);
+    EXPECT_EQ(Game().GetModel<IPlayerBaseModel>()->StrenCountTime(), 120);
 }
 
 TEST_F(SaveDataManagerTest, TheManagerLivesOnTheSingletonHolderAcrossScenes) {
