@@ -45,18 +45,6 @@ public:
         });
     }
 
-    // Registers and calls the callback at once with the current value.
-    Unregister RegisterWithInitValue(Callback callback) {
-        callback(value_);
-        return Register(std::move(callback));
-    }
-
-    std::size_t ListenerCount() const {
-        std::size_t n = 0;
-        for (auto& e : *listeners_) n += e->alive ? 1 : 0;
-        return n;
-    }
-
 private:
     struct Entry {
         Callback callback;

@@ -65,10 +65,6 @@ public:
     void Dispatch(const X& key) { Dispatch(key, P{}); }
 
     bool HasKey(const X& key) const { return dic_.count(key) != 0; }
-    std::size_t ListenerCount(const X& key) const {
-        auto it = dic_.find(key);
-        return it == dic_.end() ? 0 : it->second.size();
-    }
 
 protected:
     EventBase() = default;

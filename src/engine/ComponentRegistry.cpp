@@ -16,13 +16,7 @@ std::string Shorten(const nlohmann::json& value) {
     return text;
 }
 
-bool ParseHexColor(const std::string& text, Color& out) {
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
-    for (std::size_t i = 1; i < text.size(); ++i)
-        if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
-    out = Color::FromHex(text);
-    return true;
-}
+bool Finite(const nlohmann::json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
 
 }  // namespace
 
@@ -86,8 +80,8 @@ Color ComponentRegistry::Context::ColorValue(const nlohmann::json& spec, const c
                                              Color fallback) {
     if (!Has(spec, key)) return fallback;
     const auto& value = spec[key];
-    Color c;
-    if (value.is_string() && ParseHexColor(value.get<std::string>(), c)) return c;
+    if (value.is_string())
+        if (auto c = Color::FromHex(value.get<std::string>())) return *c;
     BadValue(key, value, "a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
     return fallback;
 }
@@ -96,14 +90,11 @@ Vec2 ComponentRegistry::Context::VecValue(const nlohmann::json& spec, const char
                                           Vec2 fallback) {
     if (!Has(spec, key)) return fallback;
     const auto& value = spec[key];
-    auto finite = [](const nlohmann::json& v) {
-        return v.is_number() && std::isfinite(v.get<double>());
-    };
-    if (finite(value)) {
+    if (Finite(value)) {
         auto f = value.get<float>();
         return {f, f};
     }
-    if (value.is_array() && value.size() == 2 && finite(value[0]) && finite(value[1]))
+    if (value.is_array() && value.size() == 2 && Finite(value[0]) && Finite(value[1]))
         return {value[0].get<float>(), value[1].get<float>()};
     BadValue(key, value, "[x, y]");
     return fallback;
@@ -113,15 +104,12 @@ Padding ComponentRegistry::Context::PaddingValue(const nlohmann::json& spec, con
                                                  Padding fallback) {
     if (!Has(spec, key)) return fallback;
     const auto& value = spec[key];
-    auto finite = [](const nlohmann::json& v) {
-        return v.is_number() && std::isfinite(v.get<double>());
-    };
-    if (finite(value)) {
+    if (Finite(value)) {
         auto f = value.get<float>();
         return {f, f, f, f};
     }
-    if (value.is_array() && value.size() == 4 && finite(value[0]) && finite(value[1]) &&
-        finite(value[2]) && finite(value[3]))
+    if (value.is_array() && value.size() == 4 && Finite(value[0]) && Finite(value[1]) &&
+        Finite(value[2]) && Finite(value[3]))
         return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
                 value[3].get<float>()};
     if (value.is_object()) {
@@ -132,7 +120,7 @@ Padding ComponentRegistry::Context::PaddingValue(const nlohmann::json& spec, con
                                     {"top", &p.top},
                                     {"bottom", &p.bottom}}) {
             if (!value.contains(name)) continue;
-            if (finite(value[name]))
+            if (Finite(value[name]))
                 *field = value[name].get<float>();
             else
                 ok = false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace quistel {
@@ -37,8 +38,8 @@ struct Color {
         float v = static_cast<float>(a) * factor;
         return {r, g, b, static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v + 0.5f))};
     }
-    // "#RRGGBB" or "#RRGGBBAA"; anything else gives white.
-    static Color FromHex(const std::string& text);
+    // "#RRGGBB" or "#RRGGBBAA"; nothing for any other text.
+    static std::optional<Color> FromHex(const std::string& text);
 };
 
 // A 2D affine map: (x, y) -> (a x + c y + tx, b x + d y + ty).

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdint>
-#include <vector>
 
 #include "config/IReadOnlyGlobalConfigModel.h"
 #include "core/IPlayerBaseSystem.h"
@@ -53,14 +52,6 @@ int* TheGameUtils::IntMember(const std::string& name) {
     for (int i = 0; i < count; ++i)
         if (name == members[i].name) return members[i].member;
     return nullptr;
-}
-
-const char* const* TheGameUtils::IntMemberNames(int& count) {
-    static std::vector<const char*> names;
-    auto* members = Members(count);
-    if (names.empty())
-        for (int i = 0; i < count; ++i) names.push_back(members[i].name);
-    return names.data();
 }
 
 void TheGameUtils::ApplyGlobalConsts(IReadOnlyGlobalConfigModel& model) {

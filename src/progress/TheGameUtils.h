@@ -44,8 +44,6 @@ public:
 
     // The integer member of that name, or nullptr: how a global-constant row finds its member.
     static int* IntMember(const std::string& name);
-    // Every integer member's name, in declaration order.
-    static const char* const* IntMemberNames(int& count);
     // Applies the global constants, in table order; rows that name no member are skipped.
     static void ApplyGlobalConsts(IReadOnlyGlobalConfigModel& model);
     // Puts every member back to its built-in value (a new run, or a test).
