@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "engine/Template.h"
+#include "net/LoginScriptCommands.h"
 #include "platform/Log.h"
 #include "ui/NoticeScriptCommands.h"
 #include "ui/WindowScriptCommands.h"
@@ -26,6 +27,7 @@ Node* AddScreen(Node& root, const char* templateName) {
 void GameScenes::Register() {
     RegisterNoticeScriptCommands();
     WindowScriptCommands::Register();
+    RegisterLoginScriptCommands();
     auto& scenes = Engine::Get().Service<SceneManager>();
     scenes.Register("Loading", [](Node& root) { AddScreen(root, "Loading")->AddComponent<Loading>(); });
     scenes.Register("Lobby", [](Node& root) {
