@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "app/EmbeddedServer.h"
+#include "app/OpenAtStart.h"
 #include "core/GameManager.h"
 #include "core/GameScenes.h"
 #include "core/IPlayerBaseSystem.h"
@@ -45,11 +47,14 @@ int BootFailure(std::ostream& err) {
 }  // namespace
 
 int RunHeadless(const GameRunOptions& options, std::ostream& out, std::ostream& err) {
+    const EmbeddedServer::Scope server;
     SdlEnvironment::PrepareHeadless();
     SdlHeadless screen;
     GameScenes::Register();
     GameScenes::Start();
     auto& engine = Engine::Get();
+    // A script decides for itself which windows it opens.
+    if (options.openWindow && options.script.empty()) OpenWindowOnceInLobby(*options.openWindow);
 
     if (!options.script.empty()) {
         PlayScript::Options scriptOptions;
@@ -91,9 +96,11 @@ int RunWindowed(const GameRunOptions& options, std::ostream& out, std::ostream& 
         out << "无法打开游戏窗口，改为无窗口运行。\n";
         return RunHeadless(options, out, err);
     }
+    const EmbeddedServer::Scope server;
     Audio::Install(std::make_unique<SdlAudio>());
     GameScenes::Register();
     GameScenes::Start();
+    if (options.openWindow) OpenWindowOnceInLobby(*options.openWindow);
     app.Run();
     if (!Engine::Get().QuitRequested()) Engine::Get().NotifyQuit();
     if (!GameManager::BootError().empty()) return BootFailure(err);

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
+
+#include "ui/WindowType.h"
 
 namespace quistel {
 
@@ -9,6 +12,7 @@ struct GameRunOptions {
     std::filesystem::path dataDir;
     std::filesystem::path script;       // headless only; empty: play until the lobby is up
     std::filesystem::path screenshots;  // where a script's screenshots go
+    std::optional<WindowType> openWindow;  // opened once the player is in the lobby
 };
 
 // The game without a window, on virtual time: a script, or a start that stops once the

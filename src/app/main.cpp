@@ -11,6 +11,7 @@
 #include "engine/EngineClock.h"
 #include "platform/AppEnvironment.h"
 #include "platform/Log.h"
+#include "story/StoryWalker.h"
 
 namespace {
 
@@ -47,9 +48,16 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", headless, "run without a window on virtual time");
     app.add_option("--script", script, "with --headless: play this script and exit non-zero on a failed line");
     app.add_option("--screenshots", screenshots, "where the script's screenshots go (default: the current folder)");
+    std::string openWindow;
+    app.add_option("--open", openWindow, "open this window (a window type, e.g. ChapterWindow) once in the lobby");
     auto* check = app.add_option("--check-content", contentDir,
                                  "check the tables in DIR (default: the shipped tables) and exit")
                       ->expected(0, 1);
+    std::string walkDir;
+    auto* walk = app.add_option("--walk-story", walkDir,
+                                "play every choice of every level in the tables in DIR (default: the shipped "
+                                "tables), print the endings each level reaches and the lines none reaches, and exit")
+                     ->expected(0, 1);
     CLI11_PARSE(app, argc, argv);
 
     const fs::path resourceRoot = FindResources(resources, argv[0]);
@@ -60,6 +68,11 @@ int main(int argc, char** argv) {
         auto report = quistel::CheckContent(dir);
         report.Print(std::cout);
         return report.Ok() ? EXIT_SUCCESS : EXIT_FAILURE;
+    }
+    if (walk->count() > 0) {
+        quistel::Log::SetConsoleLevel(spdlog::level::off);
+        const fs::path dir = walkDir.empty() ? resourceRoot / "textasset" : fs::path(walkDir);
+        return quistel::WalkStory(dir, std::cout) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
     }
 
     try {
@@ -72,7 +85,14 @@ int main(int argc, char** argv) {
         std::cerr << "quistel: " << e.what() << "\n";
         return EXIT_FAILURE;
     }
-    quistel::GameRunOptions run{quistel::AppEnvironment::Get().dataDir, script, screenshots};
+    quistel::GameRunOptions run{quistel::AppEnvironment::Get().dataDir, script, screenshots, std::nullopt};
+    if (!openWindow.empty()) {
+        run.openWindow = quistel::WindowTypeFromName(openWindow);
+        if (!run.openWindow) {
+            std::cerr << "quistel: --open: no window type \"" << openWindow << "\"\n";
+            return EXIT_FAILURE;
+        }
+    }
     if (!script.empty() && !headless) {
         std::cerr << "quistel: --script needs --headless\n";
         return EXIT_FAILURE;

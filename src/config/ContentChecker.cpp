@@ -13,6 +13,7 @@
 #include "config/StoryTableRules.h"
 #include "config/TableError.h"
 #include "engine/ResourceLoader.h"
+#include "story/StoryWalker.h"
 
 namespace quistel {
 
@@ -51,6 +52,34 @@ std::vector<ContentFault> Tidy(std::vector<ContentFault> faults) {
     return faults;
 }
 
+std::string LevelName(const LevelWalk& walk) {
+    return "level " + std::to_string(walk.belong) + "-" + std::to_string(walk.part) + " (GroupConfig Id " +
+           std::to_string(walk.groupId) + ")";
+}
+
+// Plays every choice of every level with the chat's own stepping rule: each level must be
+// winnable, and every line and ending of the story must be met on some way through it.
+void CheckStoryWalk(const ContentTables& t, ContentFaultList& faults) {
+    const StoryWalkReport report = StoryWalker(t.story.records).WalkAll(t.group.records);
+    std::vector<int> keys;
+    for (const auto& [key, level] : t.group.records)
+        if (level) keys.push_back(key);
+    for (std::size_t i = 0; i < report.levels.size() && i < keys.size(); ++i) {
+        const LevelWalk& walk = report.levels[i];
+        if (!walk.CanPass())
+            faults.At(t.group, keys[i], "StoryId",
+                      LevelName(walk) + " can never be passed: every way through its chat ends in a fail");
+        for (std::int32_t id : walk.unreached)
+            faults.At(t.story, id, "Id",
+                      "line " + std::to_string(id) + " of " + LevelName(walk) +
+                          " is never reached: no choice of any level leads to it");
+    }
+    for (std::int32_t id : report.linesOfNoLevel)
+        faults.At(t.story, id, "Id",
+                  "line " + std::to_string(id) +
+                      " is never reached: no level leads to it and its number names no level");
+}
+
 }  // namespace
 
 void ContentReport::Print(std::ostream& out) const {
@@ -79,7 +108,8 @@ ContentReport CheckContent(const std::filesystem::path& tableDir) {
         {"cross-table", [&](ContentFaultList& faults) {
              GameTableRules::Check(tables, faults);
              StoryTableRules::Check(tables, faults);
-         }}};
+         }},
+        {"story walk", [&](ContentFaultList& faults) { CheckStoryWalk(tables, faults); }}};
     for (const auto& [name, check] : classes) {
         ContentFaultList faults;
         check(faults);

@@ -28,7 +28,8 @@ struct ContentReport {
 
 // Checks a folder of tables in classes, each assuming the ones before it passed: the table
 // format (everything the table reader refuses), then the compound cells, then the references
-// between tables and the rules the game relies on. It stops after the first class that finds
+// between tables and the rules the game relies on, then a walk of every way through every
+// level's chat (lines and endings no way reaches). It stops after the first class that finds
 // faults and reports all of that class's faults.
 //
 // The resource group "textasset" points at `tableDir` while the check runs and is put back

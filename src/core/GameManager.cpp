@@ -11,12 +11,17 @@
 #include "engine/Node.h"
 #include "engine/widgets/Label.h"
 #include "house/ISmallAmphitheaterSystem.h"
+#include "net/LoginUIWin.h"
+#include "platform/Analytics.h"
 #include "platform/Log.h"
 #include "progress/TheGameUtils.h"
+#include "save/IGameSaveSystem.h"
 #include "save/KeyValueFile.h"
+#include "save/LoadingCloudDataCommand.h"
 #include "save/SaveDataManager.h"
 #include "ui/PlayBGMusicCommand.h"
 #include "ui/SoundManager.h"
+#include "ui/WindowManager.h"
 
 namespace quistel {
 
@@ -47,7 +52,14 @@ void GameManager::Start() {
         SetStatusText(fmt::format("表格有误，游戏无法启动：\n{}", e.what()));
         return;
     }
-    LoadSaveData([this] { AfterLogin(); });
+    OpenLogin();
+}
+
+void GameManager::OpenLogin() {
+    auto& windows = WindowManager::Instance();
+    // The screen learns who opened it before it opens, so its first answers can reach us.
+    if (auto* login = windows.GetWindow<LoginUIWin>(WindowType::LoginUIWin)) login->gm = this;
+    windows.OpenWindow(WindowType::LoginUIWin);
 }
 
 void GameManager::LoadSaveData(std::function<void()> call) {
@@ -55,25 +67,61 @@ void GameManager::LoadSaveData(std::function<void()> call) {
         if (call) call();
         return;
     }
-    auto& save = KeyValueFile::Default();
-    save.EnsureFile();
-    save.CacheFile();
-    QuistelGame::InitData();
+    if (loading_) {
+        Log::Get().warn("存档已在读取中，不再读取第二次");
+        return;
+    }
+    loading_ = true;
     auto& game = QuistelGame::Interface();
-    SaveDataManager::Instance().SetOnlineStatus(TheGameUtils::IS_CLOUD_ARCHIVE != 0 ? 1 : 0);
-    TheGameUtils::PBS = game.GetSystem<IPlayerBaseSystem>();
-    TheGameUtils::PBM = game.GetModel<IPlayerBaseModel>();
-    if (call) call();
+    game.SendCommand(LoadingCloudDataCommand([this, life = std::weak_ptr<int>(life_), call = std::move(call)] {
+        if (life.expired()) return;
+        loading_ = false;
+        if (!QuistelGame::DataRegistered()) {
+            KeyValueFile::Default().CacheFile();
+            QuistelGame::InitData();
+        }
+        auto& loaded = QuistelGame::Interface();
+        auto& saves = SaveDataManager::Instance();
+        saves.SetOnlineStatus(TheGameUtils::IS_CLOUD_ARCHIVE != 0 ? 1 : 0);
+        // A manager that outlived an earlier account's models looks at this account's now.
+        saves.mPlayerBaseSystem = loaded.GetSystem<IPlayerBaseSystem>();
+        saves.mGameSaveSystem = loaded.GetSystem<IGameSaveSystem>();
+        TheGameUtils::PBS = loaded.GetSystem<IPlayerBaseSystem>();
+        TheGameUtils::PBM = loaded.GetModel<IPlayerBaseModel>();
+        if (call) call();
+    }));
 }
 
-void GameManager::AfterLogin() { OnInit(); }
+void GameManager::UnloadSaveData() {
+    if (!QuistelGame::DataRegistered()) return;
+    Log::Get().info("卸下上一个账号的玩家数据");
+    TheGameUtils::PBS = nullptr;
+    TheGameUtils::PBM = nullptr;
+    if (SaveDataManager::HasInstance()) {
+        auto& saves = SaveDataManager::Instance();
+        saves.mPlayerBaseSystem = nullptr;
+        saves.mGameSaveSystem = nullptr;
+    }
+    QuistelGame::Reset();
+    // The tables' half of the container is back at once, as at boot.
+    QuistelGame::Interface();
+}
+
+void GameManager::AfterLogin() {
+    if (lobbySetUp_) return;
+    OnInit();
+}
 
 void GameManager::OnInit() {
+    if (lobbySetUp_) return;
+    lobbySetUp_ = true;
+    Analytics::Event("OpenGame");
     auto& game = QuistelGame::Interface();
     TheGameUtils::mReadOnlyGlobalConfigModel = game.GetModel<IReadOnlyGlobalConfigModel>();
-    if (TheGameUtils::mReadOnlyGlobalConfigModel != nullptr)
-        TheGameUtils::ApplyGlobalConsts(*TheGameUtils::mReadOnlyGlobalConfigModel);
-    for (Node* n : {TwoD, MainCamera, Amphitheater})
+    TheGameUtils::init();
+    WindowManager::Instance().OpenWindow(WindowType::LobbyWindow);
+    if (TwoD != nullptr) TwoD->SetActive(true);
+    for (Node* n : {MainCamera, Amphitheater})
         if (n != nullptr) n->SetActive(true);
     mSmallAmphitheaterSystem = game.GetSystem<ISmallAmphitheaterSystem>();
     GetNode().AddComponent<SoundManager>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/Component.h"
@@ -10,18 +11,29 @@ namespace quistel {
 class ISmallAmphitheaterSystem;
 class Node;
 
-// The lobby scene's start: every table, then the save and the player's models, then the
-// lobby itself. Until the login screen exists the save is brought in straight away.
+// The lobby scene's start: every table, then the login screen. When the player starts, the
+// save data comes in and the player's models are made; once the player is admitted the
+// lobby is set up.
 class GameManager : public Component {
 public:
     void Start() override;
 
+    // Brings the save in (the cloud comparison first) and registers the models, then runs
+    // `call`. Models already in: `call` at once. A second call while a load is under way is
+    // refused, so the models are made once.
     void LoadSaveData(std::function<void()> call);
+    // Sets up the lobby; only the first call does.
     void AfterLogin();
     void OnInit();
 
+    // Drops the player's models and the container's save-bound half, so the next start loads
+    // the save of whoever logs in then (after the local save was cleared).
+    static void UnloadSaveData();
+
     // Why the start stopped (a table fault), empty while all is well.
     static const std::string& BootError();
+
+    bool IsLoadingSave() const { return loading_; }
 
     Node* TwoD = nullptr;
     Node* Amphitheater = nullptr;
@@ -30,8 +42,13 @@ public:
     bool isLogin = false;
 
 private:
+    void OpenLogin();
     void SetStatusText(const std::string& text);
     void ShowStatus();
+
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    bool loading_ = false;
+    bool lobbySetUp_ = false;
 };
 
 }  // namespace quistel

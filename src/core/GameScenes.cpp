@@ -6,7 +6,13 @@
 #include "engine/SceneManager.h"
 #include "engine/Template.h"
 #include "net/LoginScriptCommands.h"
+#include "net/LoginUIWin.h"
+#include "net/NetScriptCommands.h"
+#include "net/NetworkFun.h"
 #include "platform/Log.h"
+#include "story/ChatWindows.h"
+#include "story/OutcomeWindows.h"
+#include "story/SelectWindows.h"
 #include "ui/NoticeScriptCommands.h"
 #include "ui/WindowScriptCommands.h"
 
@@ -28,6 +34,12 @@ void GameScenes::Register() {
     RegisterNoticeScriptCommands();
     WindowScriptCommands::Register();
     RegisterLoginScriptCommands();
+    RegisterNetScriptCommands();
+    NetworkFun::InstallSaveHooks();
+    LoginUIWin::RegisterLoginWindows();
+    RegisterOutcomeWindows();
+    RegisterChatWindows();
+    RegisterSelectWindows();
     auto& scenes = Engine::Get().Service<SceneManager>();
     scenes.Register("Loading", [](Node& root) { AddScreen(root, "Loading")->AddComponent<Loading>(); });
     scenes.Register("Lobby", [](Node& root) {

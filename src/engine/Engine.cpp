@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <utility>
 
 namespace quistel {
 
@@ -10,6 +12,24 @@ namespace {
 std::unique_ptr<Engine>& Slot() {
     static std::unique_ptr<Engine> engine;
     return engine;
+}
+
+// Kept apart from the engine object so that a thread can post while the engine is being
+// replaced.
+struct PostBox {
+    std::mutex mutex;
+    std::vector<std::function<void()>> queue;
+};
+
+PostBox& Posted() {
+    static PostBox box;
+    return box;
+}
+
+std::vector<std::function<void()>> TakePosted() {
+    auto& box = Posted();
+    std::lock_guard lock(box.mutex);
+    return std::exchange(box.queue, {});
 }
 
 bool StillAttached(const std::weak_ptr<Node>& node, const Component* component) {
@@ -48,6 +68,8 @@ Engine& Engine::Get() {
 
 void Engine::Reset() {
     auto& slot = Slot();
+    // Dropped outside the lock: destroying a posted task may itself post.
+    TakePosted();
     slot.reset();
     Node::FlushDestroyed();
     slot = std::make_unique<Engine>();
@@ -82,7 +104,20 @@ void Engine::SetSceneRoot(std::shared_ptr<Node> root) {
     if (old) old->Destroy();
 }
 
+void Engine::Post(std::function<void()> fn) {
+    // The box is made even for an empty task, so a poster can make sure it outlives itself.
+    auto& box = Posted();
+    if (!fn) return;
+    std::lock_guard lock(box.mutex);
+    box.queue.push_back(std::move(fn));
+}
+
+void Engine::RunPosted() {
+    for (auto& fn : TakePosted()) fn();
+}
+
 void Engine::Step(double dt) {
+    RunPosted();
     if (dt < 0) dt = 0;
     time_ += dt;
     lastDt_ = dt;

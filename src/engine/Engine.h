@@ -71,9 +71,18 @@ public:
     std::uint64_t FrameCount() const { return frame_; }
     double LastDeltaTime() const { return lastDt_; }
 
-    // One frame: the clock moves by dt; new components start; every active component's
-    // Update runs; due routines run; services (tweens) tick; destroyed nodes are freed.
+    // One frame: work posted from other threads runs; the clock moves by dt; new components
+    // start; every active component's Update runs; due routines run; services (tweens) tick;
+    // destroyed nodes are freed.
     void Step(double dt);
+
+    // Hands work to the main thread (network answers): fn runs at the start of the next Step
+    // or RunPosted, in posting order. Safe from any thread, also while no engine exists; what
+    // is still queued when the engine is reset is dropped.
+    static void Post(std::function<void()> fn);
+    // Runs what has been posted so far on the calling thread, which must be the main thread.
+    // Work posted meanwhile waits for the next call.
+    static void RunPosted();
     // What the screen shows, in drawing order.
     void Render(DrawList& list);
 

@@ -37,6 +37,14 @@ class Md5Digest {
 
 }  // namespace
 
+std::string NetUtilsEx::Serialize(const google::protobuf::MessageLite& message) {
+    return message.SerializeAsString();
+}
+
+std::string NetUtilsEx::ConvertDateTime(std::int64_t unixSeconds) {
+    return std::to_string(unixSeconds);
+}
+
 std::string NetUtilsEx::Md5Sum(std::string_view text) {
     const EVP_MD* md5 = Md5Digest::Get();
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};

@@ -57,6 +57,8 @@ void StrengthGOSc::initData() {
 }
 
 bool StrengthGOSc::changeStrenNum(int num) {
+    // Before set-up the cap is 0: a change now would clamp the saved stamina away.
+    initOnce();
     const std::int64_t result = static_cast<std::int64_t>(CurrStrenNum) + num;
     if (result < 0) return false;
     if (result >= MaxStrenNum) {

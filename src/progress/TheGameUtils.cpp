@@ -1,12 +1,18 @@
 #include "progress/TheGameUtils.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 
+#include "ads/RewardedAdController.h"
 #include "config/IReadOnlyGlobalConfigModel.h"
+#include "config/LoadingChapterConf.h"
 #include "core/IPlayerBaseSystem.h"
+#include "core/QuistelGame.h"
 #include "platform/AppEnvironment.h"
 #include "platform/Log.h"
+#include "progress/AllSgltSc.h"
+#include "progress/StrengthGOSc.h"
 
 namespace quistel {
 
@@ -44,7 +50,40 @@ IntMemberEntry* Members(int& count) {
     return members;
 }
 
+constexpr std::size_t kLobbySingletons = 3;
+
+std::array<std::function<void()>, kLobbySingletons>& LobbySingletonMakers() {
+    static std::array<std::function<void()>, kLobbySingletons> makers;
+    return makers;
+}
+
 }  // namespace
+
+void TheGameUtils::SetLobbySingletonMaker(LobbySingleton which, std::function<void()> make) {
+    LobbySingletonMakers()[static_cast<std::size_t>(which)] = std::move(make);
+}
+
+void TheGameUtils::init() {
+    if (mReadOnlyGlobalConfigModel == nullptr && QuistelGame::Exists())
+        mReadOnlyGlobalConfigModel = QuistelGame::Interface().GetModel<IReadOnlyGlobalConfigModel>();
+    if (mReadOnlyGlobalConfigModel != nullptr) ApplyGlobalConsts(*mReadOnlyGlobalConfigModel);
+    const auto& env = AppEnvironment::Get();
+    SCREEN_SHOT_URL = (env.dataDir / "screenshot.png").string();
+    const std::string docs = env.settings.GetString("/docs/host");
+    USER_AGREEMENT_URL = docs + "/user-agreement.html";
+    GAME_PRIVACY_URL = docs + "/docs/quistel-privacy.html";
+    CHILD_PRIVACY_PROTECTION = docs + "/docs/quistel_children.html";
+    THIRDPARTY_INFO_SHARING = docs + "/docs/quistel_third_android.html";
+    // Once per run: the second clock exists from the first set-up on.
+    if (AllSgltSc::HasInstance()) return;
+    // Job, task and red-dot services first, then the clock, the videos and stamina; each
+    // one's own start runs on the next frame, after the lobby window has opened.
+    for (const auto& make : LobbySingletonMakers())
+        if (make) make();
+    AllSgltSc::Instance();
+    RewardedAdController::Instance();
+    StrengthGOSc::Instance().initOnce();
+}
 
 int* TheGameUtils::IntMember(const std::string& name) {
     int count = 0;
@@ -68,6 +107,10 @@ void TheGameUtils::ResetToDefaults() {
     SCREEN_SHOT_URL.clear();
     TIP_WIN_NAME = "提示";
     MAX_TXT = "Max";
+    USER_AGREEMENT_URL.clear();
+    GAME_PRIVACY_URL.clear();
+    CHILD_PRIVACY_PROTECTION.clear();
+    THIRDPARTY_INFO_SHARING.clear();
     PBM = nullptr;
     PBS = nullptr;
     mReadOnlyGlobalConfigModel = nullptr;
@@ -87,6 +130,23 @@ bool TheGameUtils::JumpDay(IPlayerBaseSystem& mPlayerBaseSystem) {
     const std::int64_t now = clock.UnixSeconds();
     if (now - last >= 86400) return true;
     return clock.ToLocal(last).day != clock.ToLocal(now).day;
+}
+
+bool TheGameUtils::GetJumpDay() {
+    if (PBS == nullptr) return true;
+    return JumpDay(*PBS);
+}
+
+std::optional<TheGameUtils::Picture> TheGameUtils::GetIconHtfxSpriteById(int id) {
+    constexpr int kGold = 10000;
+    const auto& items = LoadingChapterConf::Instance().ItemConfigDictById;
+    const auto* found = items.find(id);
+    const ItemConfig* item = found != nullptr ? found->get() : nullptr;
+    const int type = item != nullptr ? item->Type : 0;
+    if (type == 2 || type == 3) return Picture{"suipian", item->Icon};
+    if (type == 1) return Picture{"xiaowujian", item->Icon};
+    if (id == kGold) return Picture{"common", "common_icon3"};
+    return std::nullopt;
 }
 
 }  // namespace quistel

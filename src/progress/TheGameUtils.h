@@ -1,8 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
-
-#include "core/OrderedMap.h"
 
 namespace quistel {
 
@@ -38,9 +38,31 @@ public:
     static inline std::string TIP_WIN_NAME = "提示";
     static inline std::string MAX_TXT = "Max";
 
+    // The documents on the document host (setting "/docs/host"), filled by init.
+    static inline std::string USER_AGREEMENT_URL;
+    static inline std::string GAME_PRIVACY_URL;
+    static inline std::string CHILD_PRIVACY_PROTECTION;
+    static inline std::string THIRDPARTY_INFO_SHARING;
+
     static inline IPlayerBaseModel* PBM = nullptr;
     static inline IPlayerBaseSystem* PBS = nullptr;
     static inline IReadOnlyGlobalConfigModel* mReadOnlyGlobalConfigModel = nullptr;
+
+    // A picture by resource group and name.
+    struct Picture {
+        std::string group;
+        std::string name;
+        bool operator==(const Picture&) const = default;
+    };
+
+    // The scene singletons made at lobby set-up before the second clock, in this order. Each
+    // service registers how it is made; one not registered is skipped.
+    enum class LobbySingleton { Job = 0, Task = 1, RedPoint = 2 };
+    static void SetLobbySingletonMaker(LobbySingleton which, std::function<void()> make);
+
+    // Lobby set-up, once the player has entered: the global constants, the screenshot and
+    // document addresses, then the scene singletons in their order and the stamina's start.
+    static void init();
 
     // The integer member of that name, or nullptr: how a global-constant row finds its member.
     static int* IntMember(const std::string& name);
@@ -52,6 +74,12 @@ public:
     // Whether a day has changed since the last exit time: a day or more has passed, or the
     // day of the month differs. A missing or unreadable exit time counts as 1970.
     static bool JumpDay(IPlayerBaseSystem& mPlayerBaseSystem);
+    // The same for the stored player system; a day change when there is none.
+    static bool GetJumpDay();
+
+    // The reward icon of an item: fragments from "suipian", decorations from "xiaowujian",
+    // gold the common coin; nothing for anything else or an item the table does not know.
+    static std::optional<Picture> GetIconHtfxSpriteById(int id);
 };
 
 }  // namespace quistel

@@ -4,7 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "core/IPlayerBaseSystem.h"
+#include "platform/AppEnvironment.h"
 #include "platform/Log.h"
+#include "progress/StrengthGOSc.h"
 #include "progress/TheGameUtils.h"
 #include "save/AccountIdentity.h"
 #include "save/CloudArchiveUploader.h"
@@ -24,6 +27,7 @@ void SaveDataCommand::OnExecute() {
     // The local file is written whether or not an account is known yet: a first session
     // before any login must not lose its progress. Only the upload needs the account.
     storage->SavaUnixTime();
+    RecordLastTime();
     if (!KeyValueFile::Default().StoreCache()) {
         // The file on disk is the older one now; uploading it under the new "UT" would give
         // the server old progress with a newer version.
@@ -31,6 +35,20 @@ void SaveDataCommand::OnExecute() {
     }
     Log::Get().info("保存存档到本地: {}", storage->Load<std::string>("UT", "0"));
     if (onlineState == NetStatus::Online) UploadData();
+}
+
+void SaveDataCommand::RecordLastTime() {
+    // The saved stamina is the live one (it is written every second), so the exit time has to
+    // move with it: after a crash the next start credits only the time since this save, not
+    // again the minutes already played since the last pause. It stays while stamina has not
+    // been set up (this run has yet to read the previous exit) and while a time in the
+    // background is still to be credited (the saved stamina does not hold it yet).
+    if (!StrengthGOSc::HasInstance()) return;
+    const auto& stamina = StrengthGOSc::Instance();
+    if (!stamina.haveInited || stamina.lastPauseTime != 0) return;
+    auto* player = GetContainer().GetSystem<IPlayerBaseSystem>();
+    if (player == nullptr) return;
+    player->SetLastTime(std::to_string(AppEnvironment::Get().clock->UnixSeconds()));
 }
 
 void SaveDataCommand::UploadData() {

@@ -7,8 +7,8 @@ namespace quistel {
 
 class IGameSaveSystem;
 
-// Writes the in-memory save to disk with a fresh "UT" and, when online, uploads it as the
-// player's cloud archive.
+// Writes the in-memory save to disk with a fresh "UT" and "LastTime" and, when online, uploads
+// it as the player's cloud archive.
 class SaveDataCommand : public ICommand {
 public:
     explicit SaveDataCommand(NetStatus state) : onlineState(state) {}
@@ -20,6 +20,7 @@ protected:
     void OnExecute() override;
 
 private:
+    void RecordLastTime();
     void UploadData();
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "config/LoadingChapterConf.h"
+#include "platform/Log.h"
 #include "save/IStorage.h"
 
 namespace quistel {
@@ -52,5 +54,69 @@ void StoryModel::RemoveRedEvent(int typeId) {
 }
 
 const std::vector<int>* StoryModel::GetOneRedListData(int typeId) const { return redDict_.find(std::to_string(typeId)); }
+
+int StoryModel::GetChapterPoints(const std::string& belong) const {
+    const auto* record = chapter_.find(belong);
+    if (record == nullptr) return 0;
+    int sum = 0;
+    for (const auto& [part, rating] : record->PassPart) sum += FlowerPoints(rating);
+    return sum;
+}
+
+bool StoryModel::IsLevelOpen(const std::string& belong, int position) const {
+    if (position <= 0) return true;
+    const auto* record = chapter_.find(belong);
+    return record != nullptr && record->Index >= position;
+}
+
+bool StoryModel::IsChapterOpen(const ChapterConfig& chapter, int flatLevel) const {
+    if (chapter.Plot_Fb == 1) return flatLevel >= chapter.SceneValue;
+    return IsSideStory(chapter.Id);
+}
+
+bool StoryModel::IsSideStory(int belong) const {
+    return std::find(unlockFbIds_.begin(), unlockFbIds_.end(), belong) != unlockFbIds_.end();
+}
+
+const ChapterConfig* StoryModel::FindNextMainChapter(int belong) const {
+    for (const auto& [row, chapter] : LoadingChapterConf::Instance().ChapterConfigDict)
+        if (chapter && chapter->Id > belong && chapter->Plot_Fb == 1) return chapter.get();
+    return nullptr;
+}
+
+bool StoryModel::IsLastLevel(int belong, int part) const {
+    const auto* levels = LoadingChapterConf::Instance().GroupConfigDictById.find(belong);
+    if (levels == nullptr) return true;
+    return part >= static_cast<int>(levels->size());
+}
+
+const GroupConfig* StoryModel::GetLevel(int belong, int position) const {
+    const auto* levels = LoadingChapterConf::Instance().GroupConfigDictById.find(belong);
+    if (levels == nullptr || position < 0 || position >= static_cast<int>(levels->size())) return nullptr;
+    return (*levels)[static_cast<std::size_t>(position)].get();
+}
+
+const GroupConfig* StoryModel::GetJumpToLevel() {
+    const int belong = GetChapterIndex();
+    int position = 0;
+    if (!chapter_.empty()) position = GetOneChapterDict(std::to_string(belong)).JumpTo - 1;
+    const GroupConfig* level = GetLevel(belong, position);
+    if (level == nullptr) Log::Get().error("第{}章没有第{}关", belong, position + 1);
+    return level;
+}
+
+ChapterAdvance StoryModel::AdvanceChapter(int belong, int part, int flatLevel) {
+    if (!IsLastLevel(belong, part)) {
+        SetOneChapterIndex(std::to_string(belong), std::to_string(part + 1));
+        return ChapterAdvance::NextLevel;
+    }
+    if (IsSideStory(belong)) return ChapterAdvance::SideStoryEnd;
+    const ChapterConfig* next = FindNextMainChapter(belong);
+    if (next == nullptr) return ChapterAdvance::NoNextChapter;
+    if (flatLevel < next->SceneValue) return ChapterAdvance::NextChapterLocked;
+    SetOneChapterIndex(std::to_string(next->Id), "1");
+    SetChapterIndex(next->Id);
+    return ChapterAdvance::NextChapterUnlocked;
+}
 
 }  // namespace quistel

@@ -27,6 +27,16 @@ public:
     const std::vector<int>* GetOneRedListData(int typeId) const override;
     void SaveChapter() override;
 
+    int GetChapterPoints(const std::string& belong) const override;
+    bool IsLevelOpen(const std::string& belong, int position) const override;
+    bool IsChapterOpen(const ChapterConfig& chapter, int flatLevel) const override;
+    bool IsSideStory(int belong) const override;
+    const ChapterConfig* FindNextMainChapter(int belong) const override;
+    bool IsLastLevel(int belong, int part) const override;
+    const GroupConfig* GetLevel(int belong, int position) const override;
+    const GroupConfig* GetJumpToLevel() override;
+    ChapterAdvance AdvanceChapter(int belong, int part, int flatLevel) override;
+
 protected:
     void OnInit() override;
 

@@ -113,6 +113,7 @@ TEST_F(StaminaTest, ChangeStrenNumSpendsAddsAndClampsAtTheCap) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto& s = Stamina();
+        s.haveInited = true;
         s.MaxStrenNum = 10;
         s.AddStrenTime = 300;
         s.CurrStrenNum = c.strength;
@@ -159,6 +160,16 @@ TEST_F(StaminaTest, TheFirstRunStartsFull) {
     Stamina().initOnce();
     EXPECT_EQ(Stamina().CurrStrenNum, 10);
     EXPECT_EQ(Stamina().StrenCountTime, 0);
+}
+
+TEST_F(StaminaTest, AChangeBeforeSetUpWorksOnTheSavedStamina) {
+    // Not set up, the cap would be 0 and the saved stamina clamped away.
+    SaveState(4, 100, 0);
+    EXPECT_TRUE(Stamina().changeStrenNum(-1));
+    EXPECT_TRUE(Stamina().haveInited);
+    EXPECT_EQ(Stamina().CurrStrenNum, 3);
+    EXPECT_EQ(Player().GetStrength(), 3);
+    EXPECT_EQ(Model().StrenCountTime(), 100);
 }
 
 TEST_F(StaminaTest, TheSecondClockAddsAPointEvery300SecondsAndStopsAtTheCap) {

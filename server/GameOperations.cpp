@@ -1,0 +1,248 @@
+#include "server/GameOperations.h"
+
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+
+#include <array>
+#include <limits>
+#include <optional>
+
+#include "net/AccRecCode.h"
+#include "net/AuthHelper.h"
+#include "net/quistel.pb.h"
+#include "platform/Log.h"
+#include "server/IdCardCheck.h"
+#include "server/ServerStore.h"
+
+namespace quistel {
+
+namespace {
+
+constexpr int Code(AccRecCode code) {
+    return static_cast<int>(code);
+}
+
+template <class Message>
+GameOperations::Answer Reply(Message& answer, int code) {
+    answer.set_code(code);
+    return {answer.SerializeAsString(), code};
+}
+
+template <class Message>
+GameOperations::Answer Reply(Message& answer, AccRecCode code) {
+    return Reply(answer, Code(code));
+}
+
+template <class Message>
+std::string CodedAnswer(int code) {
+    Message answer;
+    answer.set_code(code);
+    return answer.SerializeAsString();
+}
+
+// Compares a secret sent by the client with the expected one in a time that does not tell
+// how many leading characters were right.
+bool SameSecret(std::string_view sent, std::string_view expected) {
+    return sent.size() == expected.size() &&
+           CRYPTO_memcmp(sent.data(), expected.data(), sent.size()) == 0;
+}
+
+bool FitsInt32(std::int64_t value) {
+    return value >= std::numeric_limits<std::int32_t>::min() &&
+           value <= std::numeric_limits<std::int32_t>::max();
+}
+
+constexpr std::string_view kPasswordAlphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kPasswordLength = 16;
+
+// A password from the system's cryptographic generator. Its characters never include "_",
+// which the game uses to join the parts of its stored guest account.
+std::optional<std::string> RandomPassword() {
+    // Bytes from 248 up are thrown away, so each of the 62 characters is equally likely.
+    constexpr unsigned kLimit = 256 - 256 % kPasswordAlphabet.size();
+    std::string password;
+    while (password.size() < kPasswordLength) {
+        std::array<unsigned char, 32> bytes{};
+        if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) return std::nullopt;
+        for (unsigned char byte : bytes) {
+            if (byte >= kLimit) continue;
+            password.push_back(kPasswordAlphabet[byte % kPasswordAlphabet.size()]);
+            if (password.size() == kPasswordLength) break;
+        }
+    }
+    return password;
+}
+
+// Suc when the identity names an account and carries the digest of its password for the
+// identity's own time; failureCode when the database cannot say.
+int CheckAccount(ServerStore& store, const quistel::UserAuth& auth, const LoginSecrets& secrets,
+                 int failureCode) {
+    const ServerStore::Found<std::string> password = store.Password(auth.uid());
+    if (password.status == ServerStore::Status::Missing) return Code(AccRecCode::NotFoundAC);
+    if (!password.Ok()) return failureCode;
+    const std::string digest =
+        AuthHelper::PasswordDigest(password.value, auth.ut(), auth.uid(), secrets);
+    return SameSecret(auth.pwd(), digest) ? Code(AccRecCode::Suc) : Code(AccRecCode::PswError);
+}
+
+}  // namespace
+
+struct GameOperations::Operation {
+    std::string_view path;
+    Answer (GameOperations::*run)(const std::string& body);
+    std::string (*codeOnly)(int code);
+};
+
+GameOperations::GameOperations(ServerStore& store, LoginSecrets secrets, std::string reviewVersion,
+                               std::shared_ptr<const Clock> clock)
+    : store_(store),
+      secrets_(std::move(secrets)),
+      reviewVersion_(std::move(reviewVersion)),
+      clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()) {}
+
+const GameOperations::Operation* GameOperations::Find(std::string_view path) {
+    static const Operation kOperations[] = {
+        {"init", &GameOperations::RunInit, &CodedAnswer<quistel::RInit>},
+        {"visitor-reg", &GameOperations::RunVisitorReg, &CodedAnswer<quistel::RAuthLogin>},
+        {"wx-verify", &GameOperations::RunWxVerify, &CodedAnswer<quistel::RWXAuthLogin>},
+        {"cid-check", &GameOperations::RunCidCheck, &CodedAnswer<quistel::RCode>},
+        {"get-arch-v", &GameOperations::RunGetArchiveVersion, &CodedAnswer<quistel::Archive>},
+        {"get-archive", &GameOperations::RunGetArchive, &CodedAnswer<quistel::Archive>},
+        {"save-archive", &GameOperations::RunSaveArchive, &CodedAnswer<quistel::RCode>},
+    };
+    for (const Operation& operation : kOperations)
+        if (operation.path == path) return &operation;
+    return nullptr;
+}
+
+bool GameOperations::Knows(std::string_view path) {
+    return Find(path) != nullptr;
+}
+
+GameOperations::Answer GameOperations::Handle(std::string_view path, const std::string& body) {
+    const Operation* operation = Find(path);
+    if (operation == nullptr) return {std::string(), Code(AccRecCode::DataInvalid)};
+    return (this->*operation->run)(body);
+}
+
+std::string GameOperations::CodeOnly(std::string_view path, int code) {
+    const Operation* operation = Find(path);
+    return operation == nullptr ? std::string() : operation->codeOnly(code);
+}
+
+GameOperations::Answer GameOperations::RunInit(const std::string& body) {
+    quistel::Init request;
+    quistel::RInit answer;
+    if (!request.ParseFromString(body)) return Reply(answer, AccRecCode::DecodeFail);
+    if (request.magic() != AuthHelper::InitMagic(request.ut(), secrets_))
+        return Reply(answer, AccRecCode::DataInvalid);
+    (*answer.mutable_values())["iosAV"] = reviewVersion_;
+    return Reply(answer, AccRecCode::Suc);
+}
+
+GameOperations::Answer GameOperations::RunVisitorReg(const std::string& body) {
+    quistel::AuthLogin request;
+    quistel::RAuthLogin answer;
+    if (!request.ParseFromString(body)) return Reply(answer, AccRecCode::DecodeFail);
+    const std::string token = AuthHelper::LoginToken(request.ut(), secrets_);
+    if (!SameSecret(request.token(), token)) return Reply(answer, AccRecCode::TokenVerifyError);
+    // The answer carries the time as a 32-bit integer and the game deciphers the password
+    // with the token of that time: a time that does not fit would give an unreadable one.
+    if (!FitsInt32(request.ut())) return Reply(answer, AccRecCode::DataInvalid);
+
+    const std::optional<std::string> password = RandomPassword();
+    if (!password) {
+        Log::Get().error("server: the random generator gave no bytes for a password");
+        return Reply(answer, AccRecCode::RegError);
+    }
+    const ServerStore::Found<std::int32_t> uid =
+        store_.CreateAccount(*password, clock_->UnixSeconds());
+    if (!uid.Ok()) return Reply(answer, AccRecCode::RegError);
+
+    answer.set_ut(static_cast<std::int32_t>(request.ut()));
+    answer.set_uid(uid.value);
+    answer.set_pwd(AuthHelper::XXTEA::EncryptToBase64(*password, token));
+    return Reply(answer, AccRecCode::Suc);
+}
+
+GameOperations::Answer GameOperations::RunWxVerify(const std::string& body) {
+    quistel::AuthLogin request;
+    quistel::RWXAuthLogin answer;
+    if (!request.ParseFromString(body)) return Reply(answer, AccRecCode::DecodeFail);
+    const std::string code = AuthHelper::XXTEA::DecryptFromBase64(
+        request.token(), AuthHelper::LoginToken(request.ut(), secrets_));
+    if (code.empty()) return Reply(answer, AccRecCode::TokenDecodeFail);
+    // No WeChat stands behind the local server, so no authorisation code names an account.
+    return Reply(answer, AccRecCode::NotFoundAC);
+}
+
+GameOperations::Answer GameOperations::RunCidCheck(const std::string& body) {
+    quistel::IdCard request;
+    quistel::RCode answer;
+    if (!request.ParseFromString(body)) return Reply(answer, AccRecCode::DecodeFail);
+    const int account =
+        CheckAccount(store_, request.auth(), secrets_, Code(AccRecCode::RealNameCheckFail));
+    if (account != Code(AccRecCode::Suc)) return Reply(answer, account);
+
+    // Only the verdict is kept: the number and the name go no further than this check.
+    const std::optional<IdCardCheck::Holder> holder =
+        IdCardCheck::Verify(request.id(), request.name(), clock_->LocalNow());
+    if (!holder) return Reply(answer, AccRecCode::RealNameCheckFail);
+    const auto status = holder->adult ? ServerStore::RealName::Adult : ServerStore::RealName::Minor;
+    if (store_.SetRealName(request.auth().uid(), status, clock_->UnixSeconds()) !=
+        ServerStore::Status::Ok)
+        return Reply(answer, AccRecCode::RealNameCheckFail);
+    return Reply(answer, AccRecCode::Suc);
+}
+
+GameOperations::Answer GameOperations::RunGetArchiveVersion(const std::string& body) {
+    quistel::UserAuth request;
+    quistel::Archive answer;
+    if (!request.ParseFromString(body)) return Reply(answer, AccRecCode::DecodeFail);
+    const int account = CheckAccount(store_, request, secrets_, Code(AccRecCode::LoadErr));
+    if (account != Code(AccRecCode::Suc)) return Reply(answer, account);
+
+    const ServerStore::Found<std::int32_t> version = store_.ArchiveVersion(request.uid());
+    if (version.status == ServerStore::Status::Missing) return Reply(answer, AccRecCode::LoadEmpty);
+    if (!version.Ok()) return Reply(answer, AccRecCode::LoadErr);
+    answer.set_version(version.value);
+    return Reply(answer, AccRecCode::Suc);
+}
+
+GameOperations::Answer GameOperations::RunGetArchive(const std::string& body) {
+    quistel::UserAuth request;
+    quistel::Archive answer;
+    if (!request.ParseFromString(body)) return Reply(answer, AccRecCode::DecodeFail);
+    const int account = CheckAccount(store_, request, secrets_, Code(AccRecCode::LoadErr));
+    if (account != Code(AccRecCode::Suc)) return Reply(answer, account);
+
+    ServerStore::Found<ServerStore::StoredArchive> stored = store_.LoadArchive(request.uid());
+    if (stored.status == ServerStore::Status::Missing) return Reply(answer, AccRecCode::LoadEmpty);
+    if (!stored.Ok()) return Reply(answer, AccRecCode::LoadErr);
+    answer.set_version(stored.value.version);
+    answer.set_archive(std::move(stored.value.archive));
+    answer.set_check(std::move(stored.value.check));
+    return Reply(answer, AccRecCode::Suc);
+}
+
+GameOperations::Answer GameOperations::RunSaveArchive(const std::string& body) {
+    quistel::SaveArchive request;
+    quistel::RCode answer;
+    if (!request.ParseFromString(body)) return Reply(answer, AccRecCode::DecodeFail);
+    const int account =
+        CheckAccount(store_, request.auth(), secrets_, Code(AccRecCode::SaveUpdataFail));
+    if (account != Code(AccRecCode::Suc)) return Reply(answer, account);
+
+    const quistel::Archive& archive = request.arch();
+    if (!SameSecret(archive.check(),
+                    AuthHelper::ArchiveCheck(archive.archive(), archive.version(), secrets_)))
+        return Reply(answer, AccRecCode::SaveCheckErr);
+    const ServerStore::StoredArchive stored{archive.version(), archive.archive(), archive.check()};
+    if (store_.SaveArchive(request.auth().uid(), stored, clock_->UnixSeconds()) !=
+        ServerStore::Status::Ok)
+        return Reply(answer, AccRecCode::SaveUpdataFail);
+    return Reply(answer, AccRecCode::Suc);
+}
+
+}  // namespace quistel

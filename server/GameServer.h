@@ -1,0 +1,80 @@
+#pragma once
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/Clock.h"
+#include "net/LoginSecrets.h"
+#include "server/FaultInjector.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace quistel {
+
+class GameOperations;
+class ServerStore;
+
+struct ServerOptions {
+    std::string dbPath;
+    std::string bindAddress = "127.0.0.1";
+    int port = 0;                   // 0 = any free port
+    std::string certFile, keyFile;  // both set = HTTPS
+    LoginSecrets secrets;
+    // The app version under review; the game compares it with its own version ("iosAV").
+    // Empty never equals a version.
+    std::string reviewVersion;
+    // The time of accounts and saves and the date identity cards are judged on; null = the
+    // computer's clock.
+    std::shared_ptr<const Clock> clock;
+};
+
+// The local game server: the seven operations of the game's protocol over HTTP (or HTTPS),
+// each a POST to "/<operation>" whose body is one encoded request message and whose answer
+// is one encoded answer message, with accounts and archives in SQLite. Serves on its own
+// threads from Start to Stop.
+class GameServer {
+  public:
+    explicit GameServer(ServerOptions options);
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // Opens the database, binds and starts serving; returns once connections are accepted.
+    // False, with the reason in error (and the log), when any of that fails. Plain HTTP is
+    // refused on an address other than loopback: passwords travel in these messages.
+    bool Start(std::string* error = nullptr);
+    // Waits for the requests under way (a delayed one is cut short) and closes the database.
+    void Stop();
+    bool IsRunning() const;
+
+    int Port() const { return port_; }
+    // "http://127.0.0.1:PORT" or "https://...": where a client on this computer reaches it.
+    std::string BaseUrl() const;
+    FaultInjector& Faults() { return faults_; }
+
+  private:
+    void Serve(const httplib::Request& request, httplib::Response& response);
+    // False when Stop cut the wait short.
+    bool Wait(int milliseconds);
+
+    ServerOptions options_;
+    FaultInjector faults_;
+    std::unique_ptr<ServerStore> store_;
+    std::unique_ptr<GameOperations> operations_;
+    std::unique_ptr<httplib::Server> http_;
+    std::thread thread_;
+    int port_ = 0;
+
+    std::mutex waitMutex_;
+    std::condition_variable waitSignal_;
+    bool stopping_ = false;
+};
+
+}  // namespace quistel

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+
+#include "arch/GameContainer.h"
+
+namespace quistel {
+
+// The login-time comparison of the local save with the player's cloud archive: the newer
+// of the two ends up as the save file, then mWaitAction runs (exactly once, whatever the
+// server does). When the server's archive cannot be seen or fetched the local file is kept
+// and uploads stay off for this login, so an older local file never overwrites newer
+// progress on the server.
+class LoadingCloudDataCommand : public ICommand {
+  public:
+    explicit LoadingCloudDataCommand(std::function<void()> waitAction);
+
+    std::function<void()> mWaitAction;
+
+  protected:
+    void OnExecute() override;
+};
+
+}  // namespace quistel

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace quistel {
+
+// One row of the chat list: a speech bubble with its speaker's picture. The sizes are
+// written by the cell view when it measures the row.
+struct ChatCellData {
+    enum class CellTypes {
+        // Never made by the chat; any row that is not the player's uses the other template.
+        Spacer = 0,
+        // The player's bubble, on the right.
+        MyText = 1,
+        // The character's bubble, on the left.
+        OtherText = 2,
+    };
+
+    CellTypes CellType = CellTypes::Spacer;
+    std::string Icon;
+    std::string SomeText;
+    float CellSize = 0;
+    float ChatBoxHeight = 0;
+};
+
+}  // namespace quistel

@@ -1,0 +1,93 @@
+#include "story/ChatScrollerController.h"
+
+#include "engine/Node.h"
+#include "engine/Template.h"
+#include "engine/widgets/LayoutRebuilder.h"
+#include "engine/widgets/ScrollList.h"
+#include "platform/Log.h"
+#include "story/ChatCellNew.h"
+
+namespace quistel {
+
+ChatScrollerController::ChatScrollerController(ScrollList* list) : scroller(list) {}
+
+void ChatScrollerController::Attach() {
+    if (attached_) return;
+    if (scroller == nullptr) scroller = GetNode().GetComponent<ScrollList>();
+    if (scroller == nullptr) {
+        Log::Get().error("聊天列表{}没有滚动列表", GetNode().Path());
+        return;
+    }
+    attached_ = true;
+    scroller->SetDataSource(ScrollList::DataSource{
+        [this] { return GetNumberOfCells(); },
+        [this](int dataIndex) { return GetCellViewSize(dataIndex); },
+        [this](ScrollList& list, int dataIndex) { return GetCellView(list, dataIndex); },
+    });
+}
+
+void ChatScrollerController::Start() {
+    LayoutRebuilder::ForceRebuild(GetNode());
+    const bool first = !attached_;
+    Attach();
+    if (scroller == nullptr) return;
+    // Rows added before the list was first shown stay; a fresh list starts empty.
+    if (first) _data.clear();
+    scroller->ReloadData();
+    if (!_data.empty()) scroller->JumpToDataIndex(GetNumberOfCells() - 1, 1, 1);
+}
+
+int ChatScrollerController::GetNumberOfCells() const { return static_cast<int>(_data.size()); }
+
+float ChatScrollerController::GetCellViewSize(int dataIndex) const {
+    if (dataIndex < 0 || dataIndex >= GetNumberOfCells()) return 0;
+    return _data[static_cast<std::size_t>(dataIndex)].CellSize;
+}
+
+Node* ChatScrollerController::GetCellView(ScrollList& list, int dataIndex) {
+    if (dataIndex < 0 || dataIndex >= GetNumberOfCells()) return nullptr;
+    ChatCellData& row = _data[static_cast<std::size_t>(dataIndex)];
+    const bool mine = row.CellType == ChatCellData::CellTypes::MyText;
+    const std::string identifier = mine ? ChatCellNew::kMyIdentifier : "other";
+    const std::string& prefab = mine ? myChatCellViewPrefab : otherChatCellViewPrefab;
+    Node* view = list.GetCellView(identifier, [&prefab, &identifier] {
+        auto made = Template::Instantiate(prefab);
+        if (!made) made = Node::Create(prefab);
+        if (made->GetComponent<ChatCellNew>() == nullptr) made->AddComponent<ChatCellNew>(identifier);
+        return made;
+    });
+    if (view == nullptr) return nullptr;
+    if (auto* cell = view->GetComponent<ChatCellNew>()) cell->SetData(row, _calculateLayout);
+    return view;
+}
+
+void ChatScrollerController::AddNewRow(ChatCellData data) {
+    Attach();
+    if (scroller == nullptr) {
+        _data.push_back(std::move(data));
+        return;
+    }
+    scroller->ClearActive();
+    scroller->SetScrollPosition(0);
+    for (auto& row : _data) row.CellSize = 0;
+    _data.push_back(std::move(data));
+
+    // With every size 0 all rows fit in the view, so the list asks for a view for each and
+    // each view measures its row; the second reload lays the rows out with what they measured.
+    Node& listNode = scroller->GetNode();
+    const Vec2 size = listNode.size;
+    _calculateLayout = true;
+    scroller->ReloadData();
+    listNode.size = size;
+    _calculateLayout = false;
+    scroller->ReloadData();
+    scroller->JumpToDataIndex(GetNumberOfCells() - 1, 1, 1);
+}
+
+void ChatScrollerController::CleanAll() {
+    if (scroller != nullptr) scroller->ClearActive();
+    _data.clear();
+    if (scroller != nullptr && attached_) scroller->ReloadData();
+}
+
+}  // namespace quistel

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ui/BaseWindow.h"
+
+namespace quistel {
+
+class Chat;
+struct ChatExtendData;
+
+// The chat screen. Its back button tells the chapter and level lists to refresh and closes
+// the window, which ends the chat with it.
+class ChatWindow : public BaseWindow {
+  public:
+    static constexpr const char* kBackBtn = "SafeArea/Top/BackBtn";
+
+    void RegisterUIEvent() override;
+
+    // The chat engine on the open (or opening) screen; nothing while there is no screen.
+    Chat* GetChat() const;
+
+    // Opens the chat window and gives its chat the level, as the level list and quick play
+    // do once the stamina point is spent. Nothing when the window cannot be made.
+    static Chat* OpenWithLevel(const ChatExtendData& data);
+
+  private:
+    void OnBack();
+};
+
+}  // namespace quistel

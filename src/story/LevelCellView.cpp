@@ -1,0 +1,52 @@
+#include "story/LevelCellView.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/Node.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Label.h"
+#include "platform/Analytics.h"
+
+namespace quistel {
+
+void LevelCellView::OnEnable() { Bind(); }
+
+void LevelCellView::Bind() {
+    if (bound_) return;
+    bound_ = true;
+    Node& root = GetNode();
+    auto label = [&root](const char* path) -> Label* {
+        Node* node = root.Find(path);
+        return node != nullptr ? node->GetComponent<Label>() : nullptr;
+    };
+    levelIndexText = label("Card/Index/Text");
+    levelNameText = label("Card/Name");
+    flowersNode = root.Find("Card/Flowers");
+    startGameBtn = root.Find("Card/StartBtn");
+    lockBox = root.Find("Card/LockBox");
+    if (startGameBtn != nullptr)
+        if (auto* button = startGameBtn->GetComponent<Button>()) button->AddListener([this] { ClickEvent(); });
+}
+
+void LevelCellView::SetData(const LevelCellData& info) {
+    Bind();
+    if (!info.GroupConfig) return;
+    const GroupConfig& level = *info.GroupConfig;
+    if (levelIndexText != nullptr) levelIndexText->SetText(fmt::format("{0}-{1}", level.Belong, level.Part));
+    if (levelNameText != nullptr) levelNameText->SetText(level.Title);
+    if (lockBox != nullptr) lockBox->SetActive(!info.IsUnlock);
+    if (flowersNode != nullptr) {
+        const std::size_t shown = static_cast<std::size_t>(std::max(info.Flower, 0));
+        for (std::size_t i = 0; i < flowersNode->ChildCount(); ++i) flowersNode->GetChild(i)->SetActive(i < shown);
+    }
+    _chatExtendData = ChatExtendData::From(level);
+}
+
+void LevelCellView::ClickEvent() {
+    Analytics::Event("StartLevel", fmt::format("{}-{}", _chatExtendData.Belong, _chatExtendData.Part));
+    if (OpenChat) OpenChat(_chatExtendData);
+}
+
+}  // namespace quistel

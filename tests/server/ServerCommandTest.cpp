@@ -1,0 +1,176 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <thread>
+
+#include "net/AuthHelper.h"
+#include "net/LoginSecrets.h"
+#include "net/quistel.pb.h"
+#include "platform/Settings.h"
+#include "support/TestEnvironment.h"
+
+extern char** environ;
+
+namespace quistel::test {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+// The server program is built beside the game.
+fs::path ServerProgram() {
+    return fs::path(QUISTEL_BINARY).parent_path() / "quistel-server";
+}
+
+std::string FileText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// quistel-server with these arguments, its standard output and error in one file.
+class ServerProcess {
+  public:
+    ServerProcess(const std::vector<std::string>& arguments, fs::path output)
+        : output_(std::move(output)) {
+        std::vector<std::string> all{ServerProgram().string()};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& argument : all) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~ServerProcess() {
+        if (pid_ > 0 && !exitCode_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    // The address after "listening on ", once the server has written it.
+    std::optional<std::string> WaitForAddress() {
+        const auto deadline = steady_clock::now() + std::chrono::seconds(20);
+        while (steady_clock::now() < deadline && !Exited()) {
+            const std::string text = FileText(output_);
+            const auto at = text.find("listening on ");
+            if (at != std::string::npos) {
+                const auto end = text.find_first_of(" \r\n", at + 13);
+                if (end != std::string::npos) return text.substr(at + 13, end - at - 13);
+            }
+            std::this_thread::sleep_for(milliseconds(20));
+        }
+        return std::nullopt;
+    }
+
+    // The exit code, waiting at most a while for it.
+    std::optional<int> WaitForExit() {
+        const auto deadline = steady_clock::now() + std::chrono::seconds(20);
+        while (steady_clock::now() < deadline && !Exited())
+            std::this_thread::sleep_for(milliseconds(20));
+        return exitCode_;
+    }
+
+    pid_t Pid() const { return pid_; }
+    std::string Output() const { return FileText(output_); }
+
+  private:
+    bool Exited() {
+        if (exitCode_) return true;
+        int status = 0;
+        if (pid_ <= 0 || waitpid(pid_, &status, WNOHANG) != pid_) return false;
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
+    }
+
+    fs::path output_;
+    pid_t pid_ = -1;
+    std::optional<int> exitCode_;
+};
+
+class ServerCommandTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!fs::exists(ServerProgram())) GTEST_SKIP() << ServerProgram() << " is not built";
+        dir_ = MakeTempDir("quistel-server-cli");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+    fs::path dir_;
+};
+
+TEST_F(ServerCommandTest, ServesWithTheShippedSecretsUntilTerminated) {
+    ServerProcess server(
+        {"--port", "0", "--db", (dir_ / "server.db").string(), "--review-version", "2.0.1"},
+        dir_ / "out.txt");
+    ASSERT_GT(server.Pid(), 0);
+    const auto address = server.WaitForAddress();
+    ASSERT_TRUE(address) << server.Output();
+    EXPECT_TRUE(address->starts_with("http://127.0.0.1:")) << *address;
+
+    const auto secrets = LoginSecrets::FromSettings(
+        Settings::Load(fs::path(QUISTEL_SOURCE_RESOURCES) / "config" / "defaults.json", {}));
+    quistel::Init request;
+    request.set_ut(1'718'424'000);
+    request.set_magic(AuthHelper::InitMagic(request.ut(), secrets));
+    httplib::Client client(*address);
+    const auto result =
+        client.Post("/init", request.SerializeAsString(), "application/octet-stream");
+    ASSERT_TRUE(result);
+    quistel::RInit answer;
+    ASSERT_TRUE(answer.ParseFromString(result->body));
+    EXPECT_EQ(answer.code(), 1);
+    EXPECT_EQ(answer.values().at("iosAV"), "2.0.1");
+
+    kill(server.Pid(), SIGTERM);
+    EXPECT_EQ(server.WaitForExit(), 0) << server.Output();
+    EXPECT_NE(server.Output().find("stopped"), std::string::npos) << server.Output();
+}
+
+TEST_F(ServerCommandTest, RefusesPlainHttpBeyondLoopbackAndADatabaseItCannotOpen) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"every address without a certificate",
+         {"--port", "0", "--bind", "0.0.0.0", "--db", (dir_ / "a.db").string()},
+         "refusing plain HTTP on 0.0.0.0"},
+        {"a database in a missing folder",
+         {"--port", "0", "--db", (dir_ / "missing" / "a.db").string()},
+         "cannot open the server database"},
+        {"a certificate without its key",
+         {"--port", "0", "--db", (dir_ / "a.db").string(), "--cert", QUISTEL_BINARY},
+         "--key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ServerProcess server(c.arguments, dir_ / "out.txt");
+        ASSERT_GT(server.Pid(), 0);
+        const auto code = server.WaitForExit();
+        ASSERT_TRUE(code);
+        EXPECT_NE(*code, 0);
+        EXPECT_NE(server.Output().find(c.message), std::string::npos) << server.Output();
+    }
+}
+
+}  // namespace
+}  // namespace quistel::test

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/Template.h"
+#include "engine/TextMeasurer.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/ScrollList.h"
+#include "story/ChatCellNew.h"
+#include "story/ChatScrollerController.h"
+#include "support/TestEnvironment.h"
+
+namespace quistel::test {
+namespace {
+
+using CellTypes = ChatCellData::CellTypes;
+
+// The fixed metric's line at the bubbles' font size, and the rows the shipped cell templates
+// make of one, two and three lines.
+constexpr float kLine = 30 * 1.3f;
+constexpr float kMargins = 16 + 16;
+constexpr float kOneLineRow = kLine + ChatCellNew::kTextExtra + kMargins;
+constexpr float kTwoLineRow = 2 * kLine + ChatCellNew::kTextExtra + kMargins;
+
+std::string Chars(std::size_t n) {
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i) text += "字";
+    return text;
+}
+
+ChatCellData Row(CellTypes type, std::string text) {
+    ChatCellData row;
+    row.CellType = type;
+    row.Icon = type == CellTypes::MyText ? "自由职业" : "head_a";
+    row.SomeText = std::move(text);
+    return row;
+}
+
+// The row list on a viewport as tall as the chat window's, with the shipped cell templates.
+class ChatScrollerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Engine::Reset();
+        Template::ClearCache();
+        TextMeasurer::Install(std::make_shared<FixedTextMeasurer>());
+        Node* node = Engine::Get().SceneRoot().AddChild("ChatList");
+        node->size = {720, 852};
+        list_ = node->AddComponent<ScrollList>();
+        rows_ = node->AddComponent<ChatScrollerController>(list_);
+        Engine::Get().Step(0.01);
+    }
+    void TearDown() override { Engine::Reset(); }
+
+    ChatCellNew* CellAt(int index) const {
+        Node* view = list_->ViewAt(index);
+        return view != nullptr ? view->GetComponent<ChatCellNew>() : nullptr;
+    }
+    static std::string TextOf(const ChatCellNew& cell) {
+        Node* box = cell.shortBox->ActiveSelf() ? cell.shortBox : cell.longBox;
+        return box->Find("Text")->GetComponent<Label>()->Text();
+    }
+
+    TestEnvironment env_;
+    ScrollList* list_ = nullptr;
+    ChatScrollerController* rows_ = nullptr;
+};
+
+TEST_F(ChatScrollerTest, ShortTextTakesTheShortBubbleFromFifteenCharactersTheLongOne) {
+    struct Case {
+        std::size_t chars;
+        bool shortBox;
+        float row;
+    };
+    for (const Case& c : {Case{1, true, kOneLineRow}, Case{14, true, kOneLineRow}, Case{15, false, kTwoLineRow},
+                          Case{28, false, kTwoLineRow}, Case{29, false, kTwoLineRow + kLine}}) {
+        SCOPED_TRACE(c.chars);
+        rows_->CleanAll();
+        rows_->AddNewRow(Row(CellTypes::OtherText, Chars(c.chars)));
+        const ChatCellData& data = rows_->Data().back();
+        EXPECT_FLOAT_EQ(data.CellSize, c.row);
+        EXPECT_FLOAT_EQ(data.ChatBoxHeight, c.row - kMargins);
+        ChatCellNew* cell = CellAt(0);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->shortBox->ActiveSelf(), c.shortBox);
+        EXPECT_EQ(cell->longBox->ActiveSelf(), !c.shortBox);
+        EXPECT_EQ(TextOf(*cell), Chars(c.chars));
+        if (!c.shortBox) {
+            EXPECT_FLOAT_EQ(cell->longBox->RectSize().y, data.ChatBoxHeight);
+        }
+    }
+}
+
+TEST_F(ChatScrollerTest, EachSideUsesItsOwnTemplateAndPictureGroup) {
+    rows_->AddNewRow(Row(CellTypes::OtherText, "你好"));
+    rows_->AddNewRow(Row(CellTypes::MyText, "你好呀"));
+    ASSERT_NE(CellAt(0), nullptr);
+    ASSERT_NE(CellAt(1), nullptr);
+    EXPECT_EQ(CellAt(0)->CellIdentifier(), "other");
+    EXPECT_EQ(CellAt(0)->icon->group, "headicon");
+    EXPECT_EQ(CellAt(0)->icon->picture, "head_a");
+    EXPECT_EQ(CellAt(1)->CellIdentifier(), "my");
+    EXPECT_EQ(CellAt(1)->icon->group, "ChatToSelfIcon");
+    EXPECT_EQ(CellAt(1)->icon->picture, "自由职业");
+    // The character speaks from the left, the player from the right.
+    EXPECT_LT(CellAt(0)->icon->GetNode().WorldPosition().x, 360);
+    EXPECT_GT(CellAt(1)->icon->GetNode().WorldPosition().x, 360);
+}
+
+TEST_F(ChatScrollerTest, ManyRowsAreAllMeasuredButOnlyTheVisibleOnesKeepViews) {
+    constexpr int kRows = 120;
+    float total = 0;
+    for (int i = 0; i < kRows; ++i) {
+        // A long row now and then, from both sides.
+        const bool isLong = i % 3 == 0;
+        const auto type = i % 2 == 0 ? CellTypes::OtherText : CellTypes::MyText;
+        rows_->AddNewRow(Row(type, std::to_string(i) + (isLong ? Chars(20) : Chars(3))));
+        total += isLong ? kTwoLineRow : kOneLineRow;
+        ASSERT_FLOAT_EQ(list_->MaxScrollPosition(), list_->ScrollPosition()) << "row " << i;
+        ASSERT_NE(CellAt(i), nullptr) << "row " << i;
+    }
+    // Every row kept the height it measured, also those far above the view.
+    for (int i = 0; i < kRows; ++i)
+        ASSERT_FLOAT_EQ(rows_->Data()[static_cast<std::size_t>(i)].CellSize, i % 3 == 0 ? kTwoLineRow : kOneLineRow)
+            << "row " << i;
+    EXPECT_NEAR(list_->ContentSize(), total + list_->padding.top + list_->padding.bottom, 0.5f);
+    // Only what the view shows (and its margin) has a view; the rest are parked for reuse.
+    const auto visible = static_cast<std::size_t>(852 / kOneLineRow) + 3;
+    EXPECT_LE(list_->ActiveViewCount(), visible);
+    EXPECT_GT(list_->RecycledViewCount(), 0u);
+
+    // Scrolling back to the start hands recycled views to the first rows with their own text
+    // and height.
+    list_->SetScrollPosition(0);
+    for (int i = 0; i < 4; ++i) {
+        ChatCellNew* cell = CellAt(i);
+        ASSERT_NE(cell, nullptr) << "row " << i;
+        EXPECT_EQ(TextOf(*cell), rows_->Data()[static_cast<std::size_t>(i)].SomeText);
+        EXPECT_FLOAT_EQ(cell->GetNode().RectSize().y, rows_->Data()[static_cast<std::size_t>(i)].CellSize);
+        if (cell->longBox->ActiveSelf()) {
+            EXPECT_FLOAT_EQ(cell->longBox->RectSize().y, rows_->Data()[static_cast<std::size_t>(i)].ChatBoxHeight);
+        }
+    }
+}
+
+TEST_F(ChatScrollerTest, ARecycledViewMeasuresTheBubbleItShowsNotTheTextItHeldBefore) {
+    // Three-line rows first, so the views that go back to the pool hold long text.
+    for (int i = 0; i < 30; ++i) rows_->AddNewRow(Row(CellTypes::OtherText, Chars(40)));
+    rows_->AddNewRow(Row(CellTypes::OtherText, Chars(3)));
+    EXPECT_FLOAT_EQ(rows_->Data().back().CellSize, kOneLineRow);
+    for (const auto& row : rows_->Data()) {
+        if (row.SomeText == Chars(40)) {
+            ASSERT_FLOAT_EQ(row.CellSize, kTwoLineRow + kLine);
+        }
+    }
+}
+
+TEST_F(ChatScrollerTest, CleanAllEmptiesTheList) {
+    for (int i = 0; i < 5; ++i) rows_->AddNewRow(Row(CellTypes::MyText, Chars(5)));
+    rows_->CleanAll();
+    EXPECT_EQ(rows_->GetNumberOfCells(), 0);
+    EXPECT_EQ(list_->ActiveViewCount(), 0u);
+    EXPECT_FLOAT_EQ(list_->ScrollPosition(), 0);
+    rows_->AddNewRow(Row(CellTypes::MyText, "又开始了"));
+    EXPECT_EQ(rows_->GetNumberOfCells(), 1);
+    ASSERT_NE(CellAt(0), nullptr);
+    EXPECT_EQ(TextOf(*CellAt(0)), "又开始了");
+}
+
+}  // namespace
+}  // namespace quistel::test
