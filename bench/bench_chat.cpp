@@ -42,18 +42,21 @@ void InstallEnvironment() {
     installed = true;
     Log::SetConsoleLevel(spdlog::level::off);
     SdlEnvironment::PrepareHeadless();
-    std::string pattern = (std::filesystem::temp_directory_path() / "quistel-bench-chat-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "quistel-bench-chat-XXXXXX").string();
     const char* dir = mkdtemp(pattern.data());
-    AppEnvironment::Install(AppEnvironment::Make(QUISTEL_SOURCE_RESOURCES, dir != nullptr ? dir : "/tmp",
-                                                 std::make_shared<ManualClock>()));
+    AppEnvironment::Install(AppEnvironment::Make(
+        QUISTEL_SOURCE_RESOURCES, dir != nullptr ? dir : "/tmp", std::make_shared<ManualClock>()));
 }
 
 ChatCellData Row(int i) {
     ChatCellData row;
-    row.CellType = i % 2 == 0 ? ChatCellData::CellTypes::OtherText : ChatCellData::CellTypes::MyText;
+    row.CellType =
+        i % 2 == 0 ? ChatCellData::CellTypes::OtherText : ChatCellData::CellTypes::MyText;
     row.Icon = i % 2 == 0 ? "head_linxiaoyu" : "自由职业";
     // Every third row wraps onto two or three lines, as the shipped story's longer lines do.
-    row.SomeText = i % 3 == 0 ? "对了，楼道的灯坏了好几天，晚上回来要小心哦，我明天找物业来修。" : "好呀好呀！";
+    row.SomeText = i % 3 == 0 ? "对了，楼道的灯坏了好几天，晚上回来要小心哦，我明天找物业来修。"
+                              : "好呀好呀！";
     return row;
 }
 
@@ -74,7 +77,8 @@ void AddRowToLongChat(benchmark::State& state) {
     int next = before;
     for (auto _ : state) rows->AddNewRow(Row(next++));
     state.counters["rows_at_end"] = static_cast<double>(rows->GetNumberOfCells());
-    state.counters["views_kept"] = static_cast<double>(list->ActiveViewCount() + list->RecycledViewCount());
+    state.counters["views_kept"] =
+        static_cast<double>(list->ActiveViewCount() + list->RecycledViewCount());
     Engine::Reset();
 }
 BENCHMARK(AddRowToLongChat)->Arg(100)->Arg(500)->Iterations(20)->Unit(benchmark::kMillisecond);
@@ -109,8 +113,8 @@ void PlayLevel(benchmark::State& state) {
         Chat* chat = ChatWindow::OpenWithLevel(ChatExtendData::From(level));
         const double start = Engine::Get().Time();
         frames = 0;
-        while (chat != nullptr && !Showing(WindowType::PassWindow) && !Showing(WindowType::FailWindow) &&
-               Engine::Get().Time() - start < 120) {
+        while (chat != nullptr && !Showing(WindowType::PassWindow) &&
+               !Showing(WindowType::FailWindow) && Engine::Get().Time() - start < 120) {
             Engine::Get().Step(kFrame);
             ++frames;
             if (chat->GetState() == Chat::State::Choosing) chat->ChooseOption(0);

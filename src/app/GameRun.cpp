@@ -16,6 +16,7 @@
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlEnvironment.h"
 #include "engine/sdl/SdlHeadless.h"
+#include "net/LoginScriptCommands.h"
 #include "progress/TheGameUtils.h"
 #include "save/KeyValueFile.h"
 #include "ui/PlayScript.h"
@@ -28,9 +29,9 @@ constexpr double kFrame = 1.0 / 60;
 // The loading bar needs a hundred frames; give the start ample room before calling it stuck.
 constexpr int kMaxBootFrames = 2000;
 
-bool LobbyReady() {
-    return Engine::Get().Service<SceneManager>().CurrentSceneName() == "Lobby" && TheGameUtils::PBS != nullptr;
-}
+bool InLobbyScene() { return Engine::Get().Service<SceneManager>().CurrentSceneName() == "Lobby"; }
+
+bool LobbyReady() { return InLobbyScene() && TheGameUtils::PBS != nullptr; }
 
 void PrintStatus(std::ostream& out) {
     auto* player = TheGameUtils::PBS;
@@ -73,10 +74,14 @@ int RunHeadless(const GameRunOptions& options, std::ostream& out, std::ostream& 
         return code;
     }
 
-    for (int i = 0; i < kMaxBootFrames && !LobbyReady() && GameManager::BootError().empty(); ++i) engine.Step(kFrame);
+    for (int i = 0; i < kMaxBootFrames && !InLobbyScene() && GameManager::BootError().empty(); ++i) engine.Step(kFrame);
+    // The lobby's boot runs on the frame after the switch.
+    engine.Step(kFrame);
     if (!GameManager::BootError().empty()) return BootFailure(err);
-    if (!LobbyReady()) {
-        err << "quistel: the lobby did not come up\n";
+    // The login screen waits for a player; without a script the game plays the login itself.
+    auto why = InLobbyScene() ? PlayIntoLobby() : std::optional<std::string>("the lobby scene did not load");
+    if (why || !LobbyReady()) {
+        err << "quistel: the lobby did not come up" << (why ? ": " + *why : std::string()) << "\n";
         return EXIT_FAILURE;
     }
     PrintStatus(out);

@@ -32,7 +32,9 @@ std::string& BootErrorText() {
 }
 }  // namespace
 
-const std::string& GameManager::BootError() { return BootErrorText(); }
+const std::string& GameManager::BootError() {
+    return BootErrorText();
+}
 
 void GameManager::Start() {
     auto& root = GetNode();
@@ -73,23 +75,24 @@ void GameManager::LoadSaveData(std::function<void()> call) {
     }
     loading_ = true;
     auto& game = QuistelGame::Interface();
-    game.SendCommand(LoadingCloudDataCommand([this, life = std::weak_ptr<int>(life_), call = std::move(call)] {
-        if (life.expired()) return;
-        loading_ = false;
-        if (!QuistelGame::DataRegistered()) {
-            KeyValueFile::Default().CacheFile();
-            QuistelGame::InitData();
-        }
-        auto& loaded = QuistelGame::Interface();
-        auto& saves = SaveDataManager::Instance();
-        saves.SetOnlineStatus(TheGameUtils::IS_CLOUD_ARCHIVE != 0 ? 1 : 0);
-        // A manager that outlived an earlier account's models looks at this account's now.
-        saves.mPlayerBaseSystem = loaded.GetSystem<IPlayerBaseSystem>();
-        saves.mGameSaveSystem = loaded.GetSystem<IGameSaveSystem>();
-        TheGameUtils::PBS = loaded.GetSystem<IPlayerBaseSystem>();
-        TheGameUtils::PBM = loaded.GetModel<IPlayerBaseModel>();
-        if (call) call();
-    }));
+    game.SendCommand(
+        LoadingCloudDataCommand([this, life = std::weak_ptr<int>(life_), call = std::move(call)] {
+            if (life.expired()) return;
+            loading_ = false;
+            if (!QuistelGame::DataRegistered()) {
+                KeyValueFile::Default().CacheFile();
+                QuistelGame::InitData();
+            }
+            auto& loaded = QuistelGame::Interface();
+            auto& saves = SaveDataManager::Instance();
+            saves.SetOnlineStatus(TheGameUtils::IS_CLOUD_ARCHIVE != 0 ? 1 : 0);
+            // A manager that outlived an earlier account's models looks at this account's now.
+            saves.mPlayerBaseSystem = loaded.GetSystem<IPlayerBaseSystem>();
+            saves.mGameSaveSystem = loaded.GetSystem<IGameSaveSystem>();
+            TheGameUtils::PBS = loaded.GetSystem<IPlayerBaseSystem>();
+            TheGameUtils::PBM = loaded.GetModel<IPlayerBaseModel>();
+            if (call) call();
+        }));
 }
 
 void GameManager::UnloadSaveData() {
@@ -138,8 +141,9 @@ void GameManager::SetStatusText(const std::string& text) {
 void GameManager::ShowStatus() {
     auto* player = TheGameUtils::PBS;
     if (player == nullptr) return;
-    SetStatusText(fmt::format("金币 {}    智商 {}    情商 {}\n等级 {}    体力 {}", player->GetFormatMoney(), player->GetIq(),
-                          player->GetEq(), player->GetLevel(), player->GetStrength()));
+    SetStatusText(fmt::format("金币 {}    智商 {}    情商 {}\n等级 {}    体力 {}",
+                              player->GetFormatMoney(), player->GetIq(), player->GetEq(),
+                              player->GetLevel(), player->GetStrength()));
 }
 
 }  // namespace quistel

@@ -15,7 +15,7 @@ class Node;
 // save data comes in and the player's models are made; once the player is admitted the
 // lobby is set up.
 class GameManager : public Component {
-public:
+  public:
     void Start() override;
 
     // Brings the save in (the cloud comparison first) and registers the models, then runs
@@ -41,7 +41,7 @@ public:
     ISmallAmphitheaterSystem* mSmallAmphitheaterSystem = nullptr;
     bool isLogin = false;
 
-private:
+  private:
     void OpenLogin();
     void SetStatusText(const std::string& text);
     void ShowStatus();

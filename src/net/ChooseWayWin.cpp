@@ -25,7 +25,9 @@ void Bind(Node& root, const char* path, std::function<void()> handler) {
 
 }  // namespace
 
-bool ChooseWayWin::WeChatOffered() { return OtherDataManager::Instance().HotSwitch && NativeBridge::Available(); }
+bool ChooseWayWin::WeChatOffered() {
+    return OtherDataManager::Instance().HotSwitch && NativeBridge::Available();
+}
 
 void ChooseWayWin::RegisterUIEvent() {
     BaseWindow::RegisterUIEvent();

@@ -49,7 +49,8 @@ void EnterGameWin::OnEnable() {
         case LoginAcType::WeiXin:
             if (NetUtils::CurWxInfo)
                 if (Node* name = root->Find("Panel/NameTxt"))
-                    if (auto* label = name->GetComponent<Label>()) label->SetText(NetUtils::CurWxInfo->Name);
+                    if (auto* label = name->GetComponent<Label>())
+                        label->SetText(NetUtils::CurWxInfo->Name);
             break;
         case LoginAcType::NoType:
             break;
@@ -57,7 +58,8 @@ void EnterGameWin::OnEnable() {
     if (Node* icon = root->Find("Panel/IcoImg"))
         if (auto* image = icon->GetComponent<Image>()) {
             auto it = ICON_URL.find(CurLoginAcType);
-            image->SetPicture(kIconGroup, it != ICON_URL.end() ? it->second : ICON_URL.at(LoginAcType::NoType));
+            image->SetPicture(kIconGroup,
+                              it != ICON_URL.end() ? it->second : ICON_URL.at(LoginAcType::NoType));
         }
 }
 

@@ -10,7 +10,9 @@ constexpr std::size_t kLength = 18;
 constexpr int kAdultAge = 18;
 constexpr int kFirstYear = 1900;
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, int month) {
     constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -46,7 +48,8 @@ std::optional<IdCardNumber::Date> IdCardNumber::BirthDate(std::string_view numbe
     char last = number.back();
     if (last == 'x') last = 'X';
     if (last != *check) return std::nullopt;
-    Date date{Digits(number.substr(6, 4)), Digits(number.substr(10, 2)), Digits(number.substr(12, 2))};
+    Date date{Digits(number.substr(6, 4)), Digits(number.substr(10, 2)),
+              Digits(number.substr(12, 2))};
     if (date.year < kFirstYear || date.month < 1 || date.month > 12) return std::nullopt;
     if (date.day < 1 || date.day > DaysInMonth(date.year, date.month)) return std::nullopt;
     return date;
@@ -59,7 +62,8 @@ bool IdCardNumber::IsAdultOn(std::string_view number, const LocalDate& today) {
     if (*birth > now) return false;
     const int comingOfAgeYear = birth->year + kAdultAge;
     Date comingOfAge{comingOfAgeYear, birth->month, birth->day};
-    if (birth->month == 2 && birth->day == 29 && !IsLeapYear(comingOfAgeYear)) comingOfAge = {comingOfAgeYear, 3, 1};
+    if (birth->month == 2 && birth->day == 29 && !IsLeapYear(comingOfAgeYear))
+        comingOfAge = {comingOfAgeYear, 3, 1};
     return now >= comingOfAge;
 }
 

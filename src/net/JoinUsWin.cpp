@@ -1,5 +1,6 @@
 #include "net/JoinUsWin.h"
 
+#include <functional>
 #include <string>
 
 #include "ads/RewardedAdController.h"

@@ -1,13 +1,13 @@
 #include "net/LoginScriptCommands.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <memory>
 #include <nlohmann/json.hpp>
-
-#include <fmt/format.h>
 
 #include "core/GameManager.h"
 #include "engine/Engine.h"
@@ -54,7 +54,9 @@ std::optional<int> ParseInt(const std::string& text) {
     return value;
 }
 
-GameManager* Manager() { return Engine::Get().SceneRoot().GetComponent<GameManager>(); }
+GameManager* Manager() {
+    return Engine::Get().SceneRoot().GetComponent<GameManager>();
+}
 
 bool Entered() {
     auto* manager = Manager();
@@ -115,7 +117,8 @@ std::optional<std::string> PlayIntoLobby() {
     auto& engine = Engine::Get();
     const double end = engine.Time() + kEnterLimit;
     while (!Entered() && engine.Time() < end && !engine.QuitRequested()) {
-        if (!HTTPController::Get().WaitIdle(kNetLimit)) return std::string("the server did not answer within 20 seconds");
+        if (!HTTPController::Get().WaitIdle(kNetLimit))
+            return std::string("the server did not answer within 20 seconds");
         std::string why;
         if (!PlayOneStep(why)) return why;
         Run(kSettle);
@@ -141,8 +144,10 @@ Result SetTime(const std::string& args) {
     std::tm local{};
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;
     char tail = 0;
-    if (std::sscanf(args.c_str(), "%d-%d-%d %d:%d%c", &year, &month, &day, &hour, &minute, &tail) != 5 ||
-        month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59)
+    if (std::sscanf(args.c_str(), "%d-%d-%d %d:%d%c", &year, &month, &day, &hour, &minute, &tail) !=
+            5 ||
+        month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 ||
+        minute > 59)
         return fmt::format("expected YYYY-MM-DD HH:MM, found \"{}\"", args);
     local.tm_year = year - 1900;
     local.tm_mon = month - 1;
@@ -151,10 +156,12 @@ Result SetTime(const std::string& args) {
     local.tm_min = minute;
     local.tm_isdst = -1;
     const std::time_t target = std::mktime(&local);
-    if (target == static_cast<std::time_t>(-1)) return fmt::format("\"{}\" is no time this computer knows", args);
+    if (target == static_cast<std::time_t>(-1))
+        return fmt::format("\"{}\" is no time this computer knows", args);
     // The calendar keeps moving with the game's time from the moment it was set.
     const auto elapsed = static_cast<std::int64_t>(std::floor(Engine::Get().Time()));
-    AppEnvironment::Get().clock = std::make_shared<EngineClock>(static_cast<std::int64_t>(target) - elapsed);
+    AppEnvironment::Get().clock =
+        std::make_shared<EngineClock>(static_cast<std::int64_t>(target) - elapsed);
     return std::nullopt;
 }
 
@@ -167,9 +174,10 @@ Result ServerFaultCommand(const std::string& args) {
         ServerFault fault;
         bool needsValue;
     };
-    constexpr Mode kModes[] = {{"delay", ServerFault::Delay, true},    {"status", ServerFault::Status, true},
-                               {"drop", ServerFault::Drop, false},     {"garbage", ServerFault::Garbage, false},
-                               {"code", ServerFault::Code, true},      {"clear", ServerFault::Clear, false}};
+    constexpr Mode kModes[] = {
+        {"delay", ServerFault::Delay, true}, {"status", ServerFault::Status, true},
+        {"drop", ServerFault::Drop, false},  {"garbage", ServerFault::Garbage, false},
+        {"code", ServerFault::Code, true},   {"clear", ServerFault::Clear, false}};
     // "server-fault clear" needs no path.
     if (path == "clear" && mode.empty()) {
         mode = "clear";
@@ -180,10 +188,12 @@ Result ServerFaultCommand(const std::string& args) {
         int number = 0;
         if (m.needsValue) {
             auto parsed = ParseInt(value);
-            if (!parsed || *parsed < 0) return fmt::format("expected a number after {}, found \"{}\"", mode, value);
+            if (!parsed || *parsed < 0)
+                return fmt::format("expected a number after {}, found \"{}\"", mode, value);
             number = *parsed;
         }
-        if (!FaultHook()) return std::string("no local server runs beside the game (is \"/server/host\" set?)");
+        if (!FaultHook())
+            return std::string("no local server runs beside the game (is \"/server/host\" set?)");
         return FaultHook()(path, m.fault, number);
     }
     return fmt::format("expected delay, status, drop, garbage, code or clear, found \"{}\"", mode);
@@ -198,30 +208,37 @@ Result ExpectEntered(bool wanted) {
 Result SaveSet(const std::string& args) {
     auto [key, text] = SplitFirst(args);
     auto value = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (key.empty() || value.is_discarded()) return fmt::format("expected KEY JSON, found \"{}\"", args);
+    if (key.empty() || value.is_discarded())
+        return fmt::format("expected KEY JSON, found \"{}\"", args);
     auto& save = KeyValueFile::Default();
     save.CacheFile();
     save.Set(key, value);
-    if (!save.StoreCache()) return fmt::format("could not write the save file {}", save.Path().string());
+    if (!save.StoreCache())
+        return fmt::format("could not write the save file {}", save.Path().string());
     return std::nullopt;
 }
 
 Result ExpectSave(const std::string& args) {
     auto [key, text] = SplitFirst(args);
     auto wanted = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (key.empty() || wanted.is_discarded()) return fmt::format("expected KEY JSON, found \"{}\"", args);
+    if (key.empty() || wanted.is_discarded())
+        return fmt::format("expected KEY JSON, found \"{}\"", args);
     auto raw = KeyValueFile::Default().ReadRaw();
     if (!raw) return std::string("expected a save file, found none");
     auto file = nlohmann::ordered_json::parse(*raw, nullptr, false);
     if (!file.is_object()) return std::string("expected a save file, found one that does not read");
-    if (!file.contains(key)) return fmt::format("expected \"{}\" in the save file, found no such key", key);
-    if (file[key] != wanted) return fmt::format("expected \"{}\" = {}, found {}", key, wanted.dump(), file[key].dump());
+    if (!file.contains(key))
+        return fmt::format("expected \"{}\" in the save file, found no such key", key);
+    if (file[key] != wanted)
+        return fmt::format("expected \"{}\" = {}, found {}", key, wanted.dump(), file[key].dump());
     return std::nullopt;
 }
 
 }  // namespace
 
-void SetServerFaultHook(ServerFaultHook hook) { FaultHook() = std::move(hook); }
+void SetServerFaultHook(ServerFaultHook hook) {
+    FaultHook() = std::move(hook);
+}
 
 std::string MakeIdCardNumber(int year, int month, int day) {
     std::string first17 = fmt::format("110105{:04}{:02}{:02}123", year, month, day);
@@ -233,8 +250,10 @@ void RegisterLoginScriptCommands() {
     PlayScript::RegisterCommand("input-text", InputText);
     PlayScript::RegisterCommand("set-time", SetTime);
     PlayScript::RegisterCommand("server-fault", ServerFaultCommand);
-    PlayScript::RegisterCommand("expect-entered", [](const std::string&) { return ExpectEntered(true); });
-    PlayScript::RegisterCommand("expect-not-entered", [](const std::string&) { return ExpectEntered(false); });
+    PlayScript::RegisterCommand("expect-entered",
+                                [](const std::string&) { return ExpectEntered(true); });
+    PlayScript::RegisterCommand("expect-not-entered",
+                                [](const std::string&) { return ExpectEntered(false); });
     PlayScript::RegisterCommand("save-set", SaveSet);
     PlayScript::RegisterCommand("expect-save", ExpectSave);
 }

@@ -24,8 +24,8 @@ enum class ServerFault { Delay, Status, Drop, Garbage, Code, Clear };
 
 // Applies one fault to the local server; returns what went wrong, or nothing. The app sets
 // it when it starts the embedded server; without one "server-fault" fails.
-using ServerFaultHook =
-    std::function<std::optional<std::string>(const std::string& path, ServerFault fault, int value)>;
+using ServerFaultHook = std::function<std::optional<std::string>(const std::string& path,
+                                                                 ServerFault fault, int value)>;
 void SetServerFaultHook(ServerFaultHook hook);
 
 // Plays the login chain as a player would, on the engine's clock, until the lobby is set up:

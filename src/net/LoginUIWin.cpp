@@ -5,7 +5,6 @@
 #include "core/GameManager.h"
 #include "core/IPlayerBaseModel.h"
 #include "core/OtherDataManager.h"
-#include "core/QuistelGame.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/widgets/Label.h"
@@ -37,12 +36,15 @@ constexpr const char* kConnecting = "正在连接服务器……";
 constexpr const char* kRegistering = "正在创建游客账号……";
 constexpr const char* kLoadingSave = "正在读取存档……";
 
-int LoginTypeValue() { return static_cast<int>(EnterGameWin::CurLoginAcType); }
+int LoginTypeValue() {
+    return static_cast<int>(EnterGameWin::CurLoginAcType);
+}
 
 // A stored login type the game does not know is read as none: the player starts over.
 LoginAcType StoredLoginType() {
     const int stored = Preferences::Get().GetInt(LoginUIWin::LAST_LOGIN_TYPE_LB, 0);
-    if (stored < static_cast<int>(LoginAcType::NoType) || stored > static_cast<int>(LoginAcType::Guest)) {
+    if (stored < static_cast<int>(LoginAcType::NoType) ||
+        stored > static_cast<int>(LoginAcType::Guest)) {
         Log::Get().warn("上次登录方式 {} 无法识别，按未登录处理", stored);
         return LoginAcType::NoType;
     }
@@ -54,9 +56,12 @@ LoginAcType StoredLoginType() {
 void LoginUIWin::RegisterLoginWindows() {
     WindowFactory::Register(WindowType::LoginUIWin, [] { return std::make_shared<LoginUIWin>(); });
     WindowFactory::Register(WindowType::JoinUsWin, [] { return std::make_shared<JoinUsWin>(); });
-    WindowFactory::Register(WindowType::ChooseWayWin, [] { return std::make_shared<ChooseWayWin>(); });
-    WindowFactory::Register(WindowType::EnterGameWin, [] { return std::make_shared<EnterGameWin>(); });
-    WindowFactory::Register(WindowType::RealNameWin, [] { return std::make_shared<RealNameWin>(); });
+    WindowFactory::Register(WindowType::ChooseWayWin,
+                            [] { return std::make_shared<ChooseWayWin>(); });
+    WindowFactory::Register(WindowType::EnterGameWin,
+                            [] { return std::make_shared<EnterGameWin>(); });
+    WindowFactory::Register(WindowType::RealNameWin,
+                            [] { return std::make_shared<RealNameWin>(); });
 }
 
 LoginUIWin::LoginUIWin() = default;
@@ -80,7 +85,8 @@ void LoginUIWin::RegisterUIEvent() {
     tip_ = nullptr;
     if (Node* tip = root->FindDeep("Tip")) tip_ = tip->GetComponent<Label>();
     std::string version = "100";
-    if (auto* versions = QuistelGame::Interface().GetSystem<IVersionSystem>()) version = versions->UpdateVersion();
+    if (auto* versions = GetContainer().GetSystem<IVersionSystem>())
+        version = versions->UpdateVersion();
     if (Node* label = root->FindDeep("Version"))
         if (auto* text = label->GetComponent<Label>()) text->SetText(kVersionPrefix + version);
 }
@@ -98,7 +104,6 @@ void LoginUIWin::OnEnable() {
 void LoginUIWin::OnDisable() {
     if (Ins == this) Ins = nullptr;
     ++opening_;
-    checkingIn_ = false;
     tip_ = nullptr;
     BaseWindow::OnDisable();
 }
@@ -115,21 +120,19 @@ GameManager* LoginUIWin::LiveGameManager() const {
 }
 
 void LoginUIWin::SendInit() {
-    checkingIn_ = true;
     SetTip(kConnecting);
     quistel::Init request;
     const std::int64_t ut = NetworkFun::Instance().getUT();
     request.set_ut(ut);
     request.set_magic(AuthHelper::InitMagic(ut));
     const std::uint64_t opening = opening_;
-    HTTPController::Get().SendHttpReq(
-        "init", request,
-        Guarded([this, opening](const std::string& body) {
-            if (opening == opening_) OnInitAnswer(body);
-        }),
-        Guarded([this, opening](const HttpFailure& failure) {
-            if (opening == opening_) OnInitFailed(failure.reason);
-        }));
+    HTTPController::Get().SendHttpReq("init", request,
+                                      Guarded([this, opening](const std::string& body) {
+                                          if (opening == opening_) OnInitAnswer(body);
+                                      }),
+                                      Guarded([this, opening](const HttpFailure& failure) {
+                                          if (opening == opening_) OnInitFailed(failure.reason);
+                                      }));
 }
 
 void LoginUIWin::OnInitAnswer(const std::string& body) {
@@ -141,9 +144,11 @@ void LoginUIWin::OnInitAnswer(const std::string& body) {
     }
     const auto& values = answer->values();
     auto it = values.find("iosAV");
-    Log::Get().info("code: {} iosAV: {}", answer->code(), it != values.end() ? it->second : std::string());
+    Log::Get().info("code: {} iosAV: {}", answer->code(),
+                    it != values.end() ? it->second : std::string());
     std::string version = "100";
-    if (auto* versions = GetContainer().GetSystem<IVersionSystem>()) version = versions->UpdateVersion();
+    if (auto* versions = GetContainer().GetSystem<IVersionSystem>())
+        version = versions->UpdateVersion();
     if (it == values.end()) Log::Get().warn("init 的应答没有 iosAV，按非审核版本处理");
     // Only a version the server names as under review switches the review mode on.
     OtherDataManager::Instance().HotSwitch = it == values.end() || it->second != version;
@@ -158,7 +163,6 @@ void LoginUIWin::OnInitFailed(const std::string& why) {
 }
 
 void LoginUIWin::AfterCheckIn() {
-    checkingIn_ = false;
     SetTip("");
     CheckKnownAccount();
     RouteByLoginType();
@@ -231,18 +235,17 @@ void LoginUIWin::GuestLogin() {
     const std::int64_t ut = NetworkFun::Instance().getUT();
     request.set_ut(ut);
     request.set_token(AuthHelper::LoginToken(ut));
-    HTTPController::Get().SendHttpReq(
-        "visitor-reg", request,
-        Guarded([this](const std::string& body) {
-            registering_ = false;
-            SetTip("");
-            OnRegisterAnswer(body);
-        }),
-        Guarded([this](const HttpFailure&) {
-            registering_ = false;
-            SetTip("");
-            RegisterFailed("注册失败：服务器暂时不可用");
-        }));
+    HTTPController::Get().SendHttpReq("visitor-reg", request,
+                                      Guarded([this](const std::string& body) {
+                                          registering_ = false;
+                                          SetTip("");
+                                          OnRegisterAnswer(body);
+                                      }),
+                                      Guarded([this](const HttpFailure&) {
+                                          registering_ = false;
+                                          SetTip("");
+                                          RegisterFailed("注册失败：服务器暂时不可用");
+                                      }));
 }
 
 void LoginUIWin::OnRegisterAnswer(const std::string& body) {
@@ -309,7 +312,8 @@ void LoginUIWin::afterLoad() {
         realEnter();
         return;
     }
-    const int status = TheGameUtils::PBM != nullptr ? TheGameUtils::PBM->RealNameStatus().Value() : 0;
+    const int status =
+        TheGameUtils::PBM != nullptr ? TheGameUtils::PBM->RealNameStatus().Value() : 0;
     Log::Get().info("In-afterLoad:{0}", LoginTypeValue());
     Log::Get().info("实名认证：{0}", status);
     auto& windows = WindowManager::Instance();

@@ -79,7 +79,6 @@ class LoginUIWin : public BaseWindow {
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
     std::uint64_t opening_ = 0;
     Label* tip_ = nullptr;
-    bool checkingIn_ = false;
     bool registering_ = false;
     bool loading_ = false;
     bool entered_ = false;

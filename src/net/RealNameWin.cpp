@@ -69,8 +69,8 @@ std::pair<char32_t, std::size_t> NextCodePoint(const std::string& text, std::siz
 // The characters that "\s" matches: the Unicode white space.
 bool IsWhiteSpace(char32_t cp) {
     return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
-           (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F || cp == 0x205F ||
-           cp == 0x3000;
+           (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F ||
+           cp == 0x205F || cp == 0x3000;
 }
 
 }  // namespace
@@ -201,7 +201,8 @@ void RealNameWin::OnCheckFailed() {
 
 void RealNameWin::OnBack() {
     Close(false);
-    NetworkSglt::Instance().ResetNetwork([] { WindowManager::Instance().OpenWindow(WindowType::ChooseWayWin); });
+    NetworkSglt::Instance().ResetNetwork(
+        [] { WindowManager::Instance().OpenWindow(WindowType::ChooseWayWin); });
 }
 
 }  // namespace quistel

@@ -11,7 +11,8 @@ bool IsAppId(const std::string& id) {
     if (id.size() != 18 || id.compare(0, 2, "wx") != 0) return false;
     for (std::size_t i = 2; i < id.size(); ++i) {
         const char c = id[i];
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+            return false;
     }
     return true;
 }
@@ -34,9 +35,12 @@ void WeChatController::Init(const std::string& appid) {
 
 void WeChatController::WechatLogin(const std::string&) {}
 
-void WeChatController::ShareWebpageToWX(int, const std::string&, const std::string&, const std::string&) {}
+void WeChatController::ShareWebpageToWX(int, const std::string&, const std::string&,
+                                        const std::string&) {}
 
-bool WeChatController::IsWeChatAppInstalled() const { return false; }
+bool WeChatController::IsWeChatAppInstalled() const {
+    return false;
+}
 
 std::string WeChatController::ConfiguredAppId() {
     return AppEnvironment::Get().settings.GetString("/wechat/appId");

@@ -36,7 +36,8 @@ void WeiXinLoginSc::SendWxLogin(std::function<void()> callback) {
 
 void WeiXinLoginSc::LoginCallBack(const std::string& msg) {
     const auto split = msg.find(';');
-    if (msg.empty() || split == std::string::npos || msg.find(';', split + 1) != std::string::npos) {
+    if (msg.empty() || split == std::string::npos ||
+        msg.find(';', split + 1) != std::string::npos) {
         Log::Get().error("微信授权失败");
         return;
     }
@@ -50,15 +51,16 @@ void WeiXinLoginSc::LoginCallBack(const std::string& msg) {
         Log::Get().error("授权失败");
         return;
     }
-    NetworkFun::Instance().LoginWX(value, [this, life = std::weak_ptr<int>(life_)](const quistel::RWXAuthLogin& answer) {
-        if (life.expired()) return;
-        WxInfo info{answer.name(), answer.uid(), answer.pwd()};
-        CredentialStore::Get().SetString(CredentialStore::kWxKey, info.ToJson());
-        NetUtils::CurWxInfo = std::move(info);
-        auto call = std::move(callBack);
-        callBack = nullptr;
-        if (call) call();
-    });
+    NetworkFun::Instance().LoginWX(
+        value, [this, life = std::weak_ptr<int>(life_)](const quistel::RWXAuthLogin& answer) {
+            if (life.expired()) return;
+            WxInfo info{answer.name(), answer.uid(), answer.pwd()};
+            CredentialStore::Get().SetString(CredentialStore::kWxKey, info.ToJson());
+            NetUtils::CurWxInfo = std::move(info);
+            auto call = std::move(callBack);
+            callBack = nullptr;
+            if (call) call();
+        });
 }
 
 }  // namespace quistel

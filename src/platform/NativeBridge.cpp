@@ -4,9 +4,12 @@
 
 namespace quistel {
 
-bool NativeBridge::Available() { return false; }
+bool NativeBridge::Available() {
+    return false;
+}
 
-NativeBridge::Result NativeBridge::Call(const std::string& method, const std::vector<std::string>&) {
+NativeBridge::Result NativeBridge::Call(const std::string& method,
+                                        const std::vector<std::string>&) {
     return Result{false, 0, fmt::format("{}: {}", method, kNotAvailable)};
 }
 

@@ -23,8 +23,12 @@ SystemBrowser::Launcher& CustomLauncher() {
     return launcher;
 }
 
-bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAlpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -65,7 +69,8 @@ std::optional<std::string> SystemBrowser::Refusal(std::string_view url) {
     for (char c : url) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x21 || byte > 0x7E)
-            return std::string("the address holds a space, a control character or a non-ASCII byte");
+            return std::string(
+                "the address holds a space, a control character or a non-ASCII byte");
     }
     const auto colon = url.find(':');
     if (colon == std::string_view::npos || colon == 0 || !IsAlpha(url.front()))
@@ -81,7 +86,8 @@ std::optional<std::string> SystemBrowser::Refusal(std::string_view url) {
         return std::string("the address carries a user name");
     std::string_view host = authority;
     const auto portColon = authority.rfind(':');
-    if (portColon != std::string_view::npos && authority.find(']', portColon) == std::string_view::npos) {
+    if (portColon != std::string_view::npos &&
+        authority.find(']', portColon) == std::string_view::npos) {
         std::string_view port = authority.substr(portColon + 1);
         host = authority.substr(0, portColon);
         if (port.empty() || port.size() > 5) return std::string("the address has a bad port");
@@ -92,7 +98,9 @@ std::optional<std::string> SystemBrowser::Refusal(std::string_view url) {
     return std::nullopt;
 }
 
-void SystemBrowser::SetLauncher(Launcher launcher) { CustomLauncher() = std::move(launcher); }
+void SystemBrowser::SetLauncher(Launcher launcher) {
+    CustomLauncher() = std::move(launcher);
+}
 
 bool SystemBrowser::Open(const std::string& url) {
     if (auto why = Refusal(url)) {
@@ -112,7 +120,8 @@ bool SystemBrowser::LaunchXdgOpen(const std::string& url) {
     posix_spawn_file_actions_init(&actions);
     // The opener talks to nobody: its output would only scatter over the game's console.
     for (int fd : {0, 1, 2})
-        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY,
+                                         0);
     std::string program = "xdg-open";
     std::string argument = url;
     std::array<char*, 3> argv{program.data(), argument.data(), nullptr};

@@ -40,11 +40,17 @@ constexpr const char* kHeadIconGroup = "headicon";
 constexpr const char* kBgGroup = "bg";
 constexpr int kOptionCount = 2;
 
-const TableDict<StoryConfig>& Lines() { return LoadingChapterConf::Instance().StoryConfigDictById; }
+const TableDict<StoryConfig>& Lines() {
+    return LoadingChapterConf::Instance().StoryConfigDictById;
+}
 
-const StoryConfig* LineAt(int id) { return ChatStep::At(Lines(), id).line; }
+const StoryConfig* LineAt(int id) {
+    return ChatStep::At(Lines(), id).line;
+}
 
-std::string LevelValue(int belong, int part) { return std::to_string(belong) + "-" + std::to_string(part); }
+std::string LevelValue(int belong, int part) {
+    return std::to_string(belong) + "-" + std::to_string(part);
+}
 
 // The picture of the player's side: named by the current job's description.
 std::string PlayerIcon() {
@@ -72,16 +78,20 @@ T* EnsureComponent(Node* node) {
 // Runs a callback on the chat later, unless the chat has gone by then.
 template <class F>
 auto WhileAlive(Node& node, F call) {
-    return [weak = std::weak_ptr<Node>(node.SharedFromThis()), call = std::move(call)](auto&&... args) {
+    return [weak = std::weak_ptr<Node>(node.SharedFromThis()),
+            call = std::move(call)](auto&&... args) {
         auto alive = weak.lock();
         if (!alive || alive->IsDestroyed()) return;
-        if (auto* chat = alive->GetComponent<Chat>()) call(*chat, std::forward<decltype(args)>(args)...);
+        if (auto* chat = alive->GetComponent<Chat>())
+            call(*chat, std::forward<decltype(args)>(args)...);
     };
 }
 
 }  // namespace
 
-GameContainer& Chat::GetContainer() const { return QuistelGame::Interface(); }
+GameContainer& Chat::GetContainer() const {
+    return QuistelGame::Interface();
+}
 
 void Chat::Bind() {
     if (bound_) return;
@@ -93,7 +103,8 @@ void Chat::Bind() {
     if (Node* list = root.Find(Paths::kList)) {
         auto* scroll = EnsureComponent<ScrollList>(list);
         chatScrollerController = list->GetComponent<ChatScrollerController>();
-        if (chatScrollerController == nullptr) chatScrollerController = list->AddComponent<ChatScrollerController>(scroll);
+        if (chatScrollerController == nullptr)
+            chatScrollerController = list->AddComponent<ChatScrollerController>(scroll);
     }
     bottom = root.Find(Paths::kBottom);
     if (bottom != nullptr) bottomHomeY_ = bottom->position.y;
@@ -101,7 +112,8 @@ void Chat::Bind() {
     girlIcon = ComponentAt<Image>(root, Paths::kGirlIcon);
     bgIcon = ComponentAt<Image>(root, Paths::kBg);
     if (chatScrollerController == nullptr || bottom == nullptr)
-        Log::Get().error("聊天界面缺少部件: {}", chatScrollerController == nullptr ? Paths::kList : Paths::kBottom);
+        Log::Get().error("聊天界面缺少部件: {}",
+                         chatScrollerController == nullptr ? Paths::kList : Paths::kBottom);
     SetOptionsShown(false);
 }
 
@@ -115,7 +127,8 @@ const StoryConfig* Chat::TakeLevel(const ChatExtendData& data) {
     belong = data.Belong;
     part = data.Part;
     const StoryConfig* first = LineAt(_chatIndex);
-    if (first == nullptr) Log::Get().error("第{}关的第一句{}不存在", LevelValue(belong, part), _chatIndex);
+    if (first == nullptr)
+        Log::Get().error("第{}关的第一句{}不存在", LevelValue(belong, part), _chatIndex);
     if (girlName != nullptr) girlName->SetText(first != nullptr ? first->NpcName : "");
     return first;
 }
@@ -124,8 +137,9 @@ void Chat::SetData(const ChatExtendData& data) {
     Bind();
     if (startCrossBand != nullptr) startCrossBand->InitData(kTargetPrefix + data.Target);
     const StoryConfig* first = TakeLevel(data);
-    AllSgltSc::Instance().WaitOneFrame(
-        WhileAlive(GetNode(), [](Chat& chat) { IGuideHooks::Get().SendMsg(GuideMsg::ChatWinOpen, chat.GetNode()); }));
+    AllSgltSc::Instance().WaitOneFrame(WhileAlive(GetNode(), [](Chat& chat) {
+        IGuideHooks::Get().SendMsg(GuideMsg::ChatWinOpen, chat.GetNode());
+    }));
     SetHeadIcon(first != nullptr ? first->NpcIcon : "");
     if (bgIcon != nullptr) bgIcon->SetPicture(kBgGroup, data.BgIcon);
     SetUp();
@@ -190,7 +204,8 @@ void Chat::Taking() {
         case ChatStep::Kind::Line: {
             ChatCellData row = CombineData(0, *step.line, false);
             if (row.CellType == ChatCellData::CellTypes::OtherText) SetHeadIcon(row.Icon);
-            if (chatScrollerController != nullptr) chatScrollerController->AddNewRow(std::move(row));
+            if (chatScrollerController != nullptr)
+                chatScrollerController->AddNewRow(std::move(row));
             _chatIndex = step.next;
             state_ = State::Waiting;
             Schedule(ANI_TIME, &Chat::Taking);
@@ -200,12 +215,14 @@ void Chat::Taking() {
             ChooseEvent(*step.line);
             return;
         case ChatStep::Kind::End:
-            if (chatScrollerController != nullptr) chatScrollerController->AddNewRow(CombineData(0, *step.line, false));
+            if (chatScrollerController != nullptr)
+                chatScrollerController->AddNewRow(CombineData(0, *step.line, false));
             state_ = State::Ending;
             Schedule(kEndBandDelay, &Chat::GameOver);
             return;
         case ChatStep::Kind::Missing:
-            Log::Get().error("聊天行{}不存在，第{}关无法继续", _chatIndex, LevelValue(belong, part));
+            Log::Get().error("聊天行{}不存在，第{}关无法继续", _chatIndex,
+                             LevelValue(belong, part));
             state_ = State::Stopped;
             return;
         case ChatStep::Kind::Stop:
@@ -249,7 +266,8 @@ void Chat::ChooseEvent(const StoryConfig& line) {
         const auto slot = static_cast<std::size_t>(i);
         auto* button = buttonNode->GetComponent<Button>();
         // Only the handler this chat put there goes: the window's click sound stays.
-        if (button != nullptr && optionHandlers_[slot] != 0) button->RemoveListener(optionHandlers_[slot]);
+        if (button != nullptr && optionHandlers_[slot] != 0)
+            button->RemoveListener(optionHandlers_[slot]);
         optionHandlers_[slot] = 0;
         if (texts[slot].empty()) {
             buttonNode->SetActive(false);
@@ -258,7 +276,8 @@ void Chat::ChooseEvent(const StoryConfig& line) {
         buttonNode->SetActive(true);
         if (Node* labelNode = buttonNode->GetChild(0))
             if (auto* label = labelNode->GetComponent<Label>()) label->SetText(texts[slot]);
-        if (button != nullptr) optionHandlers_[slot] = button->AddListener([this, i] { ChooseOption(i); });
+        if (button != nullptr)
+            optionHandlers_[slot] = button->AddListener([this, i] { ChooseOption(i); });
     }
     LayoutRebuilder::ForceRebuild(*bottom);
     for (int i = 0; i < kOptionCount; ++i) {
@@ -347,7 +366,8 @@ void Chat::ShowResult() {
     const std::string belongKey = std::to_string(belong);
     const std::string partKey = std::to_string(part);
     const bool first = story->IsOnePass(belongKey, partKey);
-    GetContainer().SendCommand(SetFlowerCommand(belongKey, partKey, outcome == ChatStep::kPassEq ? 3 : 4));
+    GetContainer().SendCommand(
+        SetFlowerCommand(belongKey, partKey, outcome == ChatStep::kPassEq ? 3 : 4));
     auto* pass = dynamic_cast<PassWindow*>(windows.OpenWindow(WindowType::PassWindow));
     if (pass == nullptr) {
         Log::Get().error("通关界面无法打开");
@@ -366,7 +386,9 @@ bool Chat::SpendStrength() {
     return false;
 }
 
-void Chat::OpenWatchAd() { WindowManager::Instance().OpenWindow(WindowType::WatchAdWindow); }
+void Chat::OpenWatchAd() {
+    WindowManager::Instance().OpenWindow(WindowType::WatchAdWindow);
+}
 
 const GroupConfig* Chat::LevelAt(int chapter, int position, const char* why) const {
     auto* story = GetContainer().GetModel<IStoryModel>();

@@ -36,7 +36,9 @@ Label* ChatCellNew::TextOf(Node* box) {
 
 void ChatCellNew::SetData(ChatCellData& data, bool calculateLayout) {
     Bind();
-    if (icon != nullptr) icon->SetPicture(cellIdentifier_ == kMyIdentifier ? kMyIconGroup : kOtherIconGroup, data.Icon);
+    if (icon != nullptr)
+        icon->SetPicture(cellIdentifier_ == kMyIdentifier ? kMyIconGroup : kOtherIconGroup,
+                         data.Icon);
     if (longBox != nullptr) longBox->SetActive(false);
     if (shortBox != nullptr) shortBox->SetActive(false);
     const bool isShort = Utf8::Decode(data.SomeText).size() < kShortBoxLimit;

@@ -37,7 +37,9 @@ void ChatScrollerController::Start() {
     if (!_data.empty()) scroller->JumpToDataIndex(GetNumberOfCells() - 1, 1, 1);
 }
 
-int ChatScrollerController::GetNumberOfCells() const { return static_cast<int>(_data.size()); }
+int ChatScrollerController::GetNumberOfCells() const {
+    return static_cast<int>(_data.size());
+}
 
 float ChatScrollerController::GetCellViewSize(int dataIndex) const {
     if (dataIndex < 0 || dataIndex >= GetNumberOfCells()) return 0;
@@ -53,7 +55,8 @@ Node* ChatScrollerController::GetCellView(ScrollList& list, int dataIndex) {
     Node* view = list.GetCellView(identifier, [&prefab, &identifier] {
         auto made = Template::Instantiate(prefab);
         if (!made) made = Node::Create(prefab);
-        if (made->GetComponent<ChatCellNew>() == nullptr) made->AddComponent<ChatCellNew>(identifier);
+        if (made->GetComponent<ChatCellNew>() == nullptr)
+            made->AddComponent<ChatCellNew>(identifier);
         return made;
     });
     if (view == nullptr) return nullptr;

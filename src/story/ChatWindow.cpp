@@ -29,7 +29,8 @@ void ChatWindow::OnBack() {
 }
 
 Chat* ChatWindow::OpenWithLevel(const ChatExtendData& data) {
-    auto* window = dynamic_cast<ChatWindow*>(WindowManager::Instance().OpenWindow(WindowType::ChatWindow));
+    auto* window =
+        dynamic_cast<ChatWindow*>(WindowManager::Instance().OpenWindow(WindowType::ChatWindow));
     Chat* chat = window != nullptr ? window->GetChat() : nullptr;
     if (chat != nullptr) chat->SetData(data);
     return chat;

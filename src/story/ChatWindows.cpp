@@ -1,11 +1,11 @@
 #include "story/ChatWindows.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "config/ChatExtendData.h"
 #include "config/LoadingChapterConf.h"
@@ -41,7 +41,8 @@ const GroupConfig* FindLevel(const std::string& id) {
         const auto part = ParseInt(id.substr(dash + 1));
         if (!chapter || !part) return nullptr;
         const auto* levels = conf.GroupConfigDictById.find(*chapter);
-        if (levels == nullptr || *part < 1 || *part > static_cast<int>(levels->size())) return nullptr;
+        if (levels == nullptr || *part < 1 || *part > static_cast<int>(levels->size()))
+            return nullptr;
         return (*levels)[static_cast<std::size_t>(*part - 1)].get();
     }
     const auto rowId = ParseInt(id);
@@ -52,7 +53,8 @@ const GroupConfig* FindLevel(const std::string& id) {
 }
 
 Chat* OpenChat(std::string& why) {
-    auto* window = dynamic_cast<ChatWindow*>(WindowManager::Instance().Find(WindowType::ChatWindow));
+    auto* window =
+        dynamic_cast<ChatWindow*>(WindowManager::Instance().Find(WindowType::ChatWindow));
     Chat* chat = window != nullptr && window->IsVisible() ? window->GetChat() : nullptr;
     if (chat == nullptr) why = "the chat window is not open";
     return chat;
@@ -62,7 +64,8 @@ Chat* OpenChat(std::string& why) {
 // watch-ad window when there is none.
 Failure StartLevelCommand(const std::string& args) {
     const GroupConfig* level = FindLevel(args);
-    if (level == nullptr) return fmt::format("expected a level as CHAPTER-LEVEL or its row id, found \"{}\"", args);
+    if (level == nullptr)
+        return fmt::format("expected a level as CHAPTER-LEVEL or its row id, found \"{}\"", args);
     const ChatExtendData data = ChatExtendData::From(*level);
     Analytics::Event("StartLevel", fmt::format("{}-{}", data.Belong, data.Part));
     if (!StrengthGOSc::Instance().changeStrenNum(-1)) {
@@ -70,7 +73,8 @@ Failure StartLevelCommand(const std::string& args) {
         WindowManager::Instance().OpenWindow(WindowType::WatchAdWindow);
         return std::nullopt;
     }
-    if (ChatWindow::OpenWithLevel(data) == nullptr) return std::string("expected the chat window to open, found no template for it");
+    if (ChatWindow::OpenWithLevel(data) == nullptr)
+        return std::string("expected the chat window to open, found no template for it");
     return std::nullopt;
 }
 
@@ -78,11 +82,13 @@ Failure ExpectChatLast(const std::string& args) {
     std::string why;
     Chat* chat = OpenChat(why);
     if (chat == nullptr) return why;
-    const auto& rows = chat->chatScrollerController != nullptr ? chat->chatScrollerController->Data()
-                                                                : std::vector<ChatCellData>{};
+    const auto& rows = chat->chatScrollerController != nullptr
+                           ? chat->chatScrollerController->Data()
+                           : std::vector<ChatCellData>{};
     if (rows.empty()) return fmt::format("expected the newest chat row \"{}\", found no row", args);
     if (rows.back().SomeText != args)
-        return fmt::format("expected the newest chat row \"{}\", found \"{}\"", args, rows.back().SomeText);
+        return fmt::format("expected the newest chat row \"{}\", found \"{}\"", args,
+                           rows.back().SomeText);
     return std::nullopt;
 }
 
@@ -92,7 +98,9 @@ Failure ExpectChatRows(const std::string& args) {
     if (chat == nullptr) return why;
     const auto expected = ParseInt(args);
     if (!expected) return fmt::format("expected a number of rows, found \"{}\"", args);
-    const int found = chat->chatScrollerController != nullptr ? chat->chatScrollerController->GetNumberOfCells() : 0;
+    const int found = chat->chatScrollerController != nullptr
+                          ? chat->chatScrollerController->GetNumberOfCells()
+                          : 0;
     if (found != *expected) return fmt::format("expected {} chat rows, found {}", *expected, found);
     return std::nullopt;
 }

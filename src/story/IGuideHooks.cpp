@@ -11,7 +11,9 @@ std::shared_ptr<IGuideHooks>& Installed() {
 
 }  // namespace
 
-IGuideHooks& IGuideHooks::Get() { return *Installed(); }
+IGuideHooks& IGuideHooks::Get() {
+    return *Installed();
+}
 
 void IGuideHooks::Install(std::shared_ptr<IGuideHooks> hooks) {
     Installed() = hooks ? std::move(hooks) : std::make_shared<IGuideHooks>();

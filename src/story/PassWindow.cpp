@@ -1,5 +1,7 @@
 #include "story/PassWindow.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <string>
 
@@ -130,7 +132,7 @@ void PassWindow::OnDisable() {
 }
 
 void PassWindow::SetData(const ChatExtendData& data, bool isFirstPass, int flowersValue) {
-    Analytics::Event("FinishLevel", std::to_string(data.Belong) + "-" + std::to_string(data.Part));
+    Analytics::Event("FinishLevel", fmt::format("{}-{}", data.Belong, data.Part));
     // Without a screen (a template that failed to load) the chapter still moves on and the
     // rewards are still paid: a first pass comes only once.
 
@@ -191,7 +193,7 @@ void PassWindow::ShowReward(std::size_t cellIndex, int itemId, int count) {
     if (Node* picture = cell->Find("Image"))
         if (auto* image = picture->GetComponent<Image>()) SetRewardPicture(*image, itemId);
     if (Node* text = cell->Find("CountText"))
-        if (auto* label = text->GetComponent<Label>()) label->SetText("+" + std::to_string(count));
+        if (auto* label = text->GetComponent<Label>()) label->SetText(fmt::format("+{}", count));
 }
 
 void PassWindow::GoHome() {

@@ -19,9 +19,13 @@ void StartCrossBand::Bind() {
     textMsg = text != nullptr ? text->GetComponent<Label>() : nullptr;
 }
 
-void StartCrossBand::InitData(const std::string& msg) { Play(msg, true); }
+void StartCrossBand::InitData(const std::string& msg) {
+    Play(msg, true);
+}
 
-void StartCrossBand::NewInitData(const std::string& msg) { Play(msg, false); }
+void StartCrossBand::NewInitData(const std::string& msg) {
+    Play(msg, false);
+}
 
 void StartCrossBand::Play(const std::string& msg, bool rebuild) {
     Bind();
@@ -42,6 +46,8 @@ void StartCrossBand::Play(const std::string& msg, bool rebuild) {
         .Append(tweens.Fade(band, 0, kFadeSeconds));
 }
 
-void StartCrossBand::OnDestroy() { _sequence.Kill(); }
+void StartCrossBand::OnDestroy() {
+    _sequence.Kill();
+}
 
 }  // namespace quistel

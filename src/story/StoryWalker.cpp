@@ -1,12 +1,12 @@
 #include "story/StoryWalker.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <limits>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
-
-#include <fmt/format.h>
 
 #include "config/CsvController.h"
 #include "config/LoadingChapterConf.h"
@@ -20,10 +20,14 @@ namespace {
 
 std::string OutcomeName(std::int32_t outcome) {
     switch (outcome) {
-        case ChatStep::kPassEq: return "pass EQ";
-        case ChatStep::kPassIq: return "pass IQ";
-        case ChatStep::kFailed: return "fail";
-        default: return fmt::format("stops with no window (To1 {})", outcome);
+        case ChatStep::kPassEq:
+            return "pass EQ";
+        case ChatStep::kPassIq:
+            return "pass IQ";
+        case ChatStep::kFailed:
+            return "fail";
+        default:
+            return fmt::format("stops with no window (To1 {})", outcome);
     }
 }
 
@@ -37,7 +41,9 @@ std::vector<std::int32_t> NextOf(const ChatStep& step) {
 }
 
 std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b) {
-    return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
+    return a > std::numeric_limits<std::uint64_t>::max() - b
+               ? std::numeric_limits<std::uint64_t>::max()
+               : a + b;
 }
 
 std::string Ids(const std::vector<std::int32_t>& ids) {
@@ -69,17 +75,19 @@ class ScopedTableDir {
 }  // namespace
 
 bool LevelWalk::CanPass() const {
-    return std::any_of(endings.begin(), endings.end(), [](const Ending& e) { return ChatStep::IsPass(e.outcome); });
+    return std::any_of(endings.begin(), endings.end(),
+                       [](const Ending& e) { return ChatStep::IsPass(e.outcome); });
 }
 
 bool LevelWalk::CanFail() const {
-    return std::any_of(endings.begin(), endings.end(), [](const Ending& e) { return ChatStep::IsFail(e.outcome); });
+    return std::any_of(endings.begin(), endings.end(),
+                       [](const Ending& e) { return ChatStep::IsFail(e.outcome); });
 }
 
 bool LevelWalk::Sound() const {
-    const bool endingsOpenAWindow = std::all_of(endings.begin(), endings.end(), [](const Ending& e) {
-        return ChatStep::IsPass(e.outcome) || ChatStep::IsFail(e.outcome);
-    });
+    const bool endingsOpenAWindow = std::all_of(
+        endings.begin(), endings.end(),
+        [](const Ending& e) { return ChatStep::IsPass(e.outcome) || ChatStep::IsFail(e.outcome); });
     return missing.empty() && stops.empty() && unreached.empty() && endingsOpenAWindow && CanPass();
 }
 
@@ -91,8 +99,8 @@ bool StoryWalkReport::Ok() const {
 void StoryWalkReport::Print(std::ostream& out) const {
     int faulty = 0;
     for (const auto& walk : levels) {
-        out << fmt::format("{}-{} {} (first line {}): {} lines reached", walk.belong, walk.part, walk.title,
-                           walk.storyId, walk.reached.size());
+        out << fmt::format("{}-{} {} (first line {}): {} lines reached", walk.belong, walk.part,
+                           walk.title, walk.storyId, walk.reached.size());
         std::uint64_t paths = 0;
         for (const auto& ending : walk.endings) paths = SaturatingAdd(paths, ending.paths);
         if (walk.loops)
@@ -102,25 +110,34 @@ void StoryWalkReport::Print(std::ostream& out) const {
         out << "\n";
         for (const auto& ending : walk.endings) {
             out << fmt::format("  {}: line {}", OutcomeName(ending.outcome), ending.lineId);
-            if (!walk.loops) out << fmt::format(" ({} {})", ending.paths, ending.paths == 1 ? "path" : "paths");
+            if (!walk.loops)
+                out << fmt::format(" ({} {})", ending.paths, ending.paths == 1 ? "path" : "paths");
             out << "\n";
         }
-        if (!walk.missing.empty()) out << "  FAULT: comes to ids that name no line: " << Ids(walk.missing) << "\n";
-        if (!walk.stops.empty()) out << "  FAULT: lines of an unknown kind stop the chat: " << Ids(walk.stops) << "\n";
+        if (!walk.missing.empty())
+            out << "  FAULT: comes to ids that name no line: " << Ids(walk.missing) << "\n";
+        if (!walk.stops.empty())
+            out << "  FAULT: lines of an unknown kind stop the chat: " << Ids(walk.stops) << "\n";
         for (const auto& ending : walk.endings)
             if (!ChatStep::IsPass(ending.outcome) && !ChatStep::IsFail(ending.outcome))
-                out << fmt::format("  FAULT: end line {} opens neither the pass nor the fail window\n", ending.lineId);
+                out << fmt::format(
+                    "  FAULT: end line {} opens neither the pass nor the fail window\n",
+                    ending.lineId);
         if (!walk.CanPass()) out << "  FAULT: no ending passes the level\n";
-        if (!walk.unreached.empty()) out << "  FAULT: lines never reached: " << Ids(walk.unreached) << "\n";
+        if (!walk.unreached.empty())
+            out << "  FAULT: lines never reached: " << Ids(walk.unreached) << "\n";
         if (!walk.Sound()) ++faulty;
     }
-    if (!linesOfNoLevel.empty()) out << "lines of no level, never reached: " << Ids(linesOfNoLevel) << "\n";
+    if (!linesOfNoLevel.empty())
+        out << "lines of no level, never reached: " << Ids(linesOfNoLevel) << "\n";
     if (Ok()) {
         out << "story walk passed: " << levels.size() << " levels, every line and ending reached\n";
     } else {
-        out << "story walk failed: " << faulty << (faulty == 1 ? " level" : " levels") << " at fault";
+        out << "story walk failed: " << faulty << (faulty == 1 ? " level" : " levels")
+            << " at fault";
         if (!linesOfNoLevel.empty())
-            out << ", " << linesOfNoLevel.size() << (linesOfNoLevel.size() == 1 ? " line" : " lines") << " of no level";
+            out << ", " << linesOfNoLevel.size()
+                << (linesOfNoLevel.size() == 1 ? " line" : " lines") << " of no level";
         out << "\n";
     }
 }
@@ -229,15 +246,16 @@ StoryWalkReport StoryWalker::WalkAll(const TableDict<GroupConfig>& levels) const
 int WalkStory(const std::filesystem::path& tableDir, std::ostream& out) {
     ScopedTableDir group(tableDir);
     auto faults = TableFaults::Collecting();
-    const auto levels = CsvController::LoadTable<GroupConfig>(LoadingChapterConf::kGroupConfig.name,
-                                                              LoadingChapterConf::kGroupConfig.firstDesc,
-                                                              LoadingChapterConf::kGroupConfig.byId, faults);
-    const auto lines = CsvController::LoadTable<StoryConfig>(LoadingChapterConf::kStoryConfig.name,
-                                                             LoadingChapterConf::kStoryConfig.firstDesc,
-                                                             LoadingChapterConf::kStoryConfig.byId, faults);
+    const auto levels = CsvController::LoadTable<GroupConfig>(
+        LoadingChapterConf::kGroupConfig.name, LoadingChapterConf::kGroupConfig.firstDesc,
+        LoadingChapterConf::kGroupConfig.byId, faults);
+    const auto lines = CsvController::LoadTable<StoryConfig>(
+        LoadingChapterConf::kStoryConfig.name, LoadingChapterConf::kStoryConfig.firstDesc,
+        LoadingChapterConf::kStoryConfig.byId, faults);
     if (!faults.Empty() || !levels || !lines) {
         for (const auto& fault : faults.All())
-            out << TableError::Format(fault.File(), fault.Line(), fault.Column(), fault.Message()) << "\n";
+            out << TableError::Format(fault.File(), fault.Line(), fault.Column(), fault.Message())
+                << "\n";
         out << "story walk failed: the level and chat-line tables do not read cleanly\n";
         return 1;
     }

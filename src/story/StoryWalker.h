@@ -60,7 +60,9 @@ struct StoryWalkReport {
 class StoryWalker {
   public:
     // The lines of a level are numbered from chapter * 10000 + level * 100.
-    static std::int32_t FirstLineOf(std::int32_t belong, std::int32_t part) { return belong * 10000 + part * 100; }
+    static std::int32_t FirstLineOf(std::int32_t belong, std::int32_t part) {
+        return belong * 10000 + part * 100;
+    }
     static constexpr std::int32_t kLinesPerLevel = 100;
 
     explicit StoryWalker(const TableDict<StoryConfig>& lines) : lines_(lines) {}

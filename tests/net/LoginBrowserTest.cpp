@@ -46,7 +46,8 @@ TEST(LoginBrowserAddressTest, OnlyPlainWebAddressesAreHandedToTheBrowser) {
         {"https://docs.quistel.cn/\x7f", false},
         {"https://文档.cn/", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(!SystemBrowser::Refusal(c.url).has_value(), c.opens) << c.url;
+    for (const auto& c : cases)
+        EXPECT_EQ(!SystemBrowser::Refusal(c.url).has_value(), c.opens) << c.url;
 }
 
 // A stand-in "xdg-open" first on PATH that writes down how it was called.
@@ -54,11 +55,14 @@ class FakeOpener {
   public:
     FakeOpener() : dir_(test::MakeTempDir("quistel-opener")) {
         const auto script = dir_ / "xdg-open";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" << (dir_ / "called.tmp").string()
-                              << "\"\nmv \"" << (dir_ / "called.tmp").string() << "\" \"" << Record().string()
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \""
+                              << (dir_ / "called.tmp").string() << "\"\nmv \""
+                              << (dir_ / "called.tmp").string() << "\" \"" << Record().string()
                               << "\"\n";
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-        Keep("PATH", (dir_.string() + ":" + (std::getenv("PATH") != nullptr ? std::getenv("PATH") : "")).c_str());
+        Keep("PATH",
+             (dir_.string() + ":" + (std::getenv("PATH") != nullptr ? std::getenv("PATH") : ""))
+                 .c_str());
     }
     ~FakeOpener() {
         for (const auto& [name, value] : saved_) {
@@ -110,7 +114,8 @@ TEST(LoginBrowserLaunchTest, WithoutADisplayOrWithABadAddressNothingStarts) {
     opener.Keep("WAYLAND_DISPLAY", nullptr);
     ScopedLogCapture log;
     EXPECT_FALSE(SystemBrowser::Open("https://docs.quistel.cn/user-agreement.html"));
-    EXPECT_TRUE(log.Contains("没有图形桌面，请在浏览器中打开：https://docs.quistel.cn/user-agreement.html"));
+    EXPECT_TRUE(log.Contains(
+        "没有图形桌面，请在浏览器中打开：https://docs.quistel.cn/user-agreement.html"));
     opener.Keep("DISPLAY", ":0");
     EXPECT_FALSE(SystemBrowser::Open("file:///etc/passwd"));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -134,9 +139,10 @@ TEST_F(LoginAgreementTest, TheThreeLinksOpenTheirDocumentsOnTheDocumentHost) {
     ASSERT_TRUE(IsOpen(WindowType::JoinUsWin));
     for (const char* link : {"Panel/Links/Url1", "Panel/Links/Url2", "Panel/Links/Url3"})
         ASSERT_TRUE(Tap(WindowType::JoinUsWin, link)) << link;
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://docs.example.cn/user-agreement.html",
-                                                "https://docs.example.cn/docs/quistel-privacy.html",
-                                                "https://docs.example.cn/docs/quistel_third_android.html"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{
+                          "https://docs.example.cn/user-agreement.html",
+                          "https://docs.example.cn/docs/quistel-privacy.html",
+                          "https://docs.example.cn/docs/quistel_third_android.html"}));
     EXPECT_TRUE(IsOpen(WindowType::JoinUsWin));
     EXPECT_FALSE(Engine::Get().QuitRequested());
 }

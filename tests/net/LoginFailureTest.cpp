@@ -48,10 +48,18 @@ TEST_F(LoginFailureTest, AFailedGuestRegistrationSaysWhatHappenedAndOffersTheLog
         ASSERT_TRUE(Tap(WindowType::JoinUsWin, "Panel/AcceptBtn"));
         Settle();
         switch (c.mode) {
-            case Mode::Status500: Faults().SetStatus("visitor-reg", 500); break;
-            case Mode::Drop: Faults().SetDrop("visitor-reg"); break;
-            case Mode::Garbage: Faults().SetGarbage("visitor-reg"); break;
-            case Mode::Code6: Faults().SetCode("visitor-reg", 6); break;
+            case Mode::Status500:
+                Faults().SetStatus("visitor-reg", 500);
+                break;
+            case Mode::Drop:
+                Faults().SetDrop("visitor-reg");
+                break;
+            case Mode::Garbage:
+                Faults().SetGarbage("visitor-reg");
+                break;
+            case Mode::Code6:
+                Faults().SetCode("visitor-reg", 6);
+                break;
         }
         ScopedLogCapture log;
         ASSERT_TRUE(Tap(WindowType::ChooseWayWin, "Panel/BtnList/GuestBtn"));
@@ -94,10 +102,18 @@ TEST_F(LoginFailureTest, ACheckInWithoutAUsableAnswerGoesOnAsTheReleaseVersion) 
         TearDown();
         SetUp();
         switch (mode) {
-            case Mode::Drop: Faults().SetDrop("init"); break;
-            case Mode::Status500: Faults().SetStatus("init", 500); break;
-            case Mode::Garbage: Faults().SetGarbage("init"); break;
-            case Mode::NoReviewValue: Faults().SetCode("init", 3); break;
+            case Mode::Drop:
+                Faults().SetDrop("init");
+                break;
+            case Mode::Status500:
+                Faults().SetStatus("init", 500);
+                break;
+            case Mode::Garbage:
+                Faults().SetGarbage("init");
+                break;
+            case Mode::NoReviewValue:
+                Faults().SetCode("init", 3);
+                break;
         }
         OtherDataManager::Instance().HotSwitch = false;
         Boot();
@@ -131,7 +147,7 @@ TEST_F(LoginFailureTest, ClearingTheSaveWaitsForItsUploadThenForgetsTheAccount) 
         auto& save = KeyValueFile::Default();
         save.Set("Money", 777);
         ASSERT_TRUE(save.StoreCache());
-        Faults().SetDelay("save-archive", 300);
+        Faults().SetDelay("save-archive", 500);
         if (status != 200) Faults().SetStatus("save-archive", status);
         ScopedLogCapture log;
         Button* exit = ButtonOf(WindowType::EnterGameWin, "Panel/ExitBtn");

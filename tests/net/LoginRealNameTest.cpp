@@ -64,9 +64,10 @@ TEST_F(LoginRealNameTest, AVerifiedAdultEntersAndTheNumberGoesOutCleanedAndNever
     ToTheForm();
     const std::string number = test::NumberEndingInX(1990, 3, 7);
     ASSERT_FALSE(number.empty());
-    std::string typed = number.substr(0, 6) + " " + number.substr(6, 8) + "\u3000" + number.substr(14);
+    std::string typed =
+        number.substr(0, 6) + " " + number.substr(6, 8) + "\u3000" + number.substr(14);
     typed.back() = 'x';
-    Faults().SetDelay("cid-check", 200);
+    Faults().SetDelay("cid-check", 500);
     ScopedLogCapture log;
     SubmitRealName(" 张 三 ", typed);
     // While the check is under way the request holds the cleaned form.

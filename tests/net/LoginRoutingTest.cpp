@@ -28,20 +28,62 @@ class LoginRoutingTest : public test::LoginFixture {};
 
 TEST_F(LoginRoutingTest, TheStoredAccountDecidesTheFirstWindowAndNoRouteIsADeadEnd) {
     const RouteCase cases[] = {
-        {"first run", std::nullopt, nullptr, false, WindowType::JoinUsWin, LoginAcType::Guest, "",
+        {"first run",
+         std::nullopt,
+         nullptr,
+         false,
+         WindowType::JoinUsWin,
+         LoginAcType::Guest,
+         "",
          {"存档无UID："}},
-        {"returning guest", 3, kGuestEntry, false, WindowType::EnterGameWin, LoginAcType::Guest, "登入成功",
+        {"returning guest",
+         3,
+         kGuestEntry,
+         false,
+         WindowType::EnterGameWin,
+         LoginAcType::Guest,
+         "登入成功",
          {"本地已有游客UID：4242\n)", "自动登录成功:4242"}},
-        {"guest entry lost", 3, nullptr, false, WindowType::ChooseWayWin, LoginAcType::Guest,
-         "没有找到本机的游客账号，请重新登录", {"存档无UID：", "本地没有存档"}},
-        {"torn guest entry", 3, "not-an-entry", false, WindowType::ChooseWayWin, LoginAcType::Guest,
-         "没有找到本机的游客账号，请重新登录", {"存档无UID：", "本地没有存档"}},
-        {"WeChat account", 1, nullptr, true, WindowType::EnterGameWin, LoginAcType::WeiXin, "",
+        {"guest entry lost",
+         3,
+         nullptr,
+         false,
+         WindowType::ChooseWayWin,
+         LoginAcType::Guest,
+         "没有找到本机的游客账号，请重新登录",
+         {"存档无UID：", "本地没有存档"}},
+        {"torn guest entry",
+         3,
+         "not-an-entry",
+         false,
+         WindowType::ChooseWayWin,
+         LoginAcType::Guest,
+         "没有找到本机的游客账号，请重新登录",
+         {"存档无UID：", "本地没有存档"}},
+        {"WeChat account",
+         1,
+         nullptr,
+         true,
+         WindowType::EnterGameWin,
+         LoginAcType::WeiXin,
+         "",
          {"本地已有微信UID：777"}},
-        {"WeChat wins over the last type", 3, kGuestEntry, true, WindowType::EnterGameWin, LoginAcType::WeiXin,
-         "", {"本地已有微信UID：777"}},
-        {"phone number", 2, kGuestEntry, false, WindowType::ChooseWayWin, LoginAcType::CellPhone,
-         "暂不支持手机号登录，请换种方式", {}},
+        {"WeChat wins over the last type",
+         3,
+         kGuestEntry,
+         true,
+         WindowType::EnterGameWin,
+         LoginAcType::WeiXin,
+         "",
+         {"本地已有微信UID：777"}},
+        {"phone number",
+         2,
+         kGuestEntry,
+         false,
+         WindowType::ChooseWayWin,
+         LoginAcType::CellPhone,
+         "暂不支持手机号登录，请换种方式",
+         {}},
         {"unknown type", 7, nullptr, false, WindowType::JoinUsWin, LoginAcType::Guest, "", {}},
     };
     for (const auto& c : cases) {
@@ -49,8 +91,11 @@ TEST_F(LoginRoutingTest, TheStoredAccountDecidesTheFirstWindowAndNoRouteIsADeadE
         TearDown();
         SetUp();
         if (c.lastType) Preferences::Get().SetInt(LoginUIWin::LAST_LOGIN_TYPE_LB, *c.lastType);
-        if (c.guestEntry != nullptr) CredentialStore::Get().SetString(CredentialStore::kGuestKey, c.guestEntry);
-        if (c.weChat) CredentialStore::Get().SetString(CredentialStore::kWxKey, WxInfo{"小鹿", 777, "pw"}.ToJson());
+        if (c.guestEntry != nullptr)
+            CredentialStore::Get().SetString(CredentialStore::kGuestKey, c.guestEntry);
+        if (c.weChat)
+            CredentialStore::Get().SetString(CredentialStore::kWxKey,
+                                             WxInfo{"小鹿", 777, "pw"}.ToJson());
         ScopedLogCapture log;
         Boot();
         EXPECT_TRUE(IsOpen(c.opens)) << "open: " << OpenWindows();

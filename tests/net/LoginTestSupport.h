@@ -1,8 +1,7 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
@@ -122,8 +121,9 @@ class LoginFixture : public ::testing::Test {
     // The names of the login-chain windows that are open, for messages.
     static std::string OpenWindows() {
         std::string names;
-        for (WindowType type : {WindowType::LoginUIWin, WindowType::JoinUsWin, WindowType::ChooseWayWin,
-                                WindowType::EnterGameWin, WindowType::RealNameWin, WindowType::TipsWindow})
+        for (WindowType type :
+             {WindowType::LoginUIWin, WindowType::JoinUsWin, WindowType::ChooseWayWin,
+              WindowType::EnterGameWin, WindowType::RealNameWin, WindowType::TipsWindow})
             if (IsOpen(type)) names += WindowTypeName(type) + " ";
         return names;
     }

@@ -32,7 +32,9 @@ class ChatContinueTest : public ChatFixture {
             RunToChoice(chat);
             chat.ChooseOption(option);
         }
-        RunUntil([&] { return chat.GetState() == Chat::State::Passed || chat.GetState() == Chat::State::Failed; });
+        RunUntil([&] {
+            return chat.GetState() == Chat::State::Passed || chat.GetState() == Chat::State::Failed;
+        });
     }
     static PassWindow& Pass() { return *Window<PassWindow>(WindowType::PassWindow); }
     static FailWindow& Fail() { return *Window<FailWindow>(WindowType::FailWindow); }
@@ -117,7 +119,8 @@ TEST_F(ChatContinueTest, AgainReplaysTheLevelJustPlayed) {
     };
     // The last level of chapter 1 passed: chapter 2 is now open and current, and again still
     // replays the level that was passed.
-    for (const Case& c : {Case{"fail", 101, 1, {}, false}, Case{"last level of a chapter", 1, 2, {0}, true}}) {
+    for (const Case& c :
+         {Case{"fail", 101, 1, {}, false}, Case{"last level of a chapter", 1, 2, {0}, true}}) {
         SCOPED_TRACE(c.name);
         WindowManager::Instance().HideAllWindow(ScenesType::Lobby, true);
         Run(0.6);
@@ -165,7 +168,8 @@ TEST_F(ChatContinueTest, SkippingTheLastLevelOpensTheNextMainChapterAndKeepsTheP
     EXPECT_EQ(chat.bgIcon->picture, "bg_room");
 }
 
-TEST_F(ChatContinueTest, SkippingTheLastLevelOfTheLastMainChapterUnlocksNothingAndReplaysItsJumpToLevel) {
+TEST_F(ChatContinueTest,
+       SkippingTheLastLevelOfTheLastMainChapterUnlocksNothingAndReplaysItsJumpToLevel) {
     Story().SetChapterIndex(3);
     Chat& chat = Open(3, 1);
     PlayToResult(chat, {});

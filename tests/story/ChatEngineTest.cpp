@@ -9,13 +9,13 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/ScrollList.h"
 #include "platform/Log.h"
+#include "story/BackChapterPageEvent.h"
 #include "story/ChatStep.h"
+#include "story/ChatSupport.h"
 #include "story/IGuideHooks.h"
 #include "story/IStoryModel.h"
 #include "story/StartCrossBand.h"
-#include "story/BackChapterPageEvent.h"
 #include "ui/UIRoot.h"
-#include "story/ChatSupport.h"
 
 namespace quistel::test {
 namespace {
@@ -35,7 +35,8 @@ TEST_F(ChatEngineTest, PlainLinesComeOneSecondApartAndTheListEndsOnTheNewest) {
         if (Rows(chat) != before) {
             shownAt.push_back(Engine::Get().Time());
             ScrollList& list = *chat.chatScrollerController->Scroller();
-            EXPECT_FLOAT_EQ(list.ScrollPosition(), list.MaxScrollPosition()) << "row " << Rows(chat);
+            EXPECT_FLOAT_EQ(list.ScrollPosition(), list.MaxScrollPosition())
+                << "row " << Rows(chat);
             EXPECT_NE(list.ViewAt(Rows(chat) - 1), nullptr) << "row " << Rows(chat);
         }
     }
@@ -93,8 +94,9 @@ TEST_F(ChatEngineTest, ChoiceShowsOneOrTwoButtonsSizedByTheirLabels) {
     };
     // The second option wraps onto a second line (78 high at the fixed metric), the first
     // stays on one (39).
-    for (const Expect& e : {Expect{0, true, "一起吃饭吧", Chat::kShortButton},
-                            Expect{1, true, "我带了工具箱，现在就帮你把楼道的灯修好", Chat::kTallButton}}) {
+    for (const Expect& e :
+         {Expect{0, true, "一起吃饭吧", Chat::kShortButton},
+          Expect{1, true, "我带了工具箱，现在就帮你把楼道的灯修好", Chat::kTallButton}}) {
         SCOPED_TRACE(e.option);
         Node* button = Option(chat, e.option);
         ASSERT_NE(button, nullptr);
@@ -145,7 +147,9 @@ struct OptionCase {
     const char* log;
 };
 
-void PrintTo(const OptionCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const OptionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ChatOptionTest : public ChatFixture, public ::testing::WithParamInterface<OptionCase> {};
 
@@ -178,7 +182,8 @@ TEST_P(ChatOptionTest, GoesToItsTargetShowsTheChoiceAsTheChoosersRowAndHintsARat
         ASSERT_NE(popup, nullptr);
         EXPECT_TRUE(log.Contains(c.log));
         EXPECT_EQ(popup->Find("Txt")->GetComponent<Label>()->Text(), "+1");
-        EXPECT_EQ(popup->Find("icon")->GetComponent<Image>()->picture, c.hintIcon == 2 ? "icon_zs" : "icon_qs");
+        EXPECT_EQ(popup->Find("icon")->GetComponent<Image>()->picture,
+                  c.hintIcon == 2 ? "icon_zs" : "icon_qs");
     }
     // The pop-up is a hint only: the attribute comes with the pass.
     EXPECT_EQ(Game().GetSystem<IPlayerBaseSystem>()->GetIq(), iqBefore);
@@ -187,10 +192,13 @@ TEST_P(ChatOptionTest, GoesToItsTargetShowsTheChoiceAsTheChoosersRowAndHintsARat
 
 INSTANTIATE_TEST_SUITE_P(
     Chat, ChatOptionTest,
-    ::testing::Values(OptionCase{"PlainTarget", {}, 0, 10105, "一起吃饭吧", 0, ""},
-                      OptionCase{"IqEnding", {}, 1, 10106, "我带了工具箱，现在就帮你把楼道的灯修好", 2, "加智商"},
-                      OptionCase{"EqEnding", {0}, 0, 10108, "明天见", 1, "加情商"}),
-    [](const ::testing::TestParamInfo<OptionCase>& option) { return std::string(option.param.name); });
+    ::testing::Values(
+        OptionCase{"PlainTarget", {}, 0, 10105, "一起吃饭吧", 0, ""},
+        OptionCase{"IqEnding", {}, 1, 10106, "我带了工具箱，现在就帮你把楼道的灯修好", 2, "加智商"},
+        OptionCase{"EqEnding", {0}, 0, 10108, "明天见", 1, "加情商"}),
+    [](const ::testing::TestParamInfo<OptionCase>& option) {
+        return std::string(option.param.name);
+    });
 
 TEST_F(ChatEngineTest, ASecondTapOnTheOptionsPlaysTheLineOnce) {
     Chat& chat = Open(1, 1);
@@ -236,7 +244,8 @@ TEST_F(ChatEngineTest, AFailedEndShowsItsBandAndTheFailWindowThreeSecondsAfterTh
     EXPECT_EQ(chat.failCrossBand->GetNode().opacity, 1);
     EXPECT_FALSE(Showing(WindowType::FailWindow));
     RunUntil([] { return Showing(WindowType::FailWindow); }, 3);
-    EXPECT_NEAR(Engine::Get().Time() - end, Chat::kEndBandDelay + Chat::kEndWindowDelay, 1.5 * kFrame);
+    EXPECT_NEAR(Engine::Get().Time() - end, Chat::kEndBandDelay + Chat::kEndWindowDelay,
+                1.5 * kFrame);
     EXPECT_EQ(chat.GetState(), Chat::State::Failed);
     EXPECT_FALSE(Showing(WindowType::PassWindow));
     // Nothing is recorded for a failed level.
@@ -294,7 +303,8 @@ TEST_F(ChatEngineTest, AChatOpenedWithoutALevelStartsWhenItIsGivenOne) {
 TEST_F(ChatEngineTest, TheBackButtonRefreshesTheListsAndEndsTheChat) {
     Chat& chat = Open(1, 1);
     int refreshed = 0;
-    auto unregister = Game().RegisterEvent<BackChapterPageEvent>([&](const BackChapterPageEvent&) { ++refreshed; });
+    auto unregister = Game().RegisterEvent<BackChapterPageEvent>(
+        [&](const BackChapterPageEvent&) { ++refreshed; });
     Run(1.1);
     ASSERT_EQ(Rows(chat), 1);
     std::weak_ptr<Node> root = Root(chat).SharedFromThis();

@@ -75,8 +75,9 @@ TEST_F(ChatScrollerTest, ShortTextTakesTheShortBubbleFromFifteenCharactersTheLon
         bool shortBox;
         float row;
     };
-    for (const Case& c : {Case{1, true, kOneLineRow}, Case{14, true, kOneLineRow}, Case{15, false, kTwoLineRow},
-                          Case{28, false, kTwoLineRow}, Case{29, false, kTwoLineRow + kLine}}) {
+    for (const Case& c :
+         {Case{1, true, kOneLineRow}, Case{14, true, kOneLineRow}, Case{15, false, kTwoLineRow},
+          Case{28, false, kTwoLineRow}, Case{29, false, kTwoLineRow + kLine}}) {
         SCOPED_TRACE(c.chars);
         rows_->CleanAll();
         rows_->AddNewRow(Row(CellTypes::OtherText, Chars(c.chars)));
@@ -124,7 +125,8 @@ TEST_F(ChatScrollerTest, ManyRowsAreAllMeasuredButOnlyTheVisibleOnesKeepViews) {
     }
     // Every row kept the height it measured, also those far above the view.
     for (int i = 0; i < kRows; ++i)
-        ASSERT_FLOAT_EQ(rows_->Data()[static_cast<std::size_t>(i)].CellSize, i % 3 == 0 ? kTwoLineRow : kOneLineRow)
+        ASSERT_FLOAT_EQ(rows_->Data()[static_cast<std::size_t>(i)].CellSize,
+                        i % 3 == 0 ? kTwoLineRow : kOneLineRow)
             << "row " << i;
     EXPECT_NEAR(list_->ContentSize(), total + list_->padding.top + list_->padding.bottom, 0.5f);
     // Only what the view shows (and its margin) has a view; the rest are parked for reuse.
@@ -139,9 +141,11 @@ TEST_F(ChatScrollerTest, ManyRowsAreAllMeasuredButOnlyTheVisibleOnesKeepViews) {
         ChatCellNew* cell = CellAt(i);
         ASSERT_NE(cell, nullptr) << "row " << i;
         EXPECT_EQ(TextOf(*cell), rows_->Data()[static_cast<std::size_t>(i)].SomeText);
-        EXPECT_FLOAT_EQ(cell->GetNode().RectSize().y, rows_->Data()[static_cast<std::size_t>(i)].CellSize);
+        EXPECT_FLOAT_EQ(cell->GetNode().RectSize().y,
+                        rows_->Data()[static_cast<std::size_t>(i)].CellSize);
         if (cell->longBox->ActiveSelf()) {
-            EXPECT_FLOAT_EQ(cell->longBox->RectSize().y, rows_->Data()[static_cast<std::size_t>(i)].ChatBoxHeight);
+            EXPECT_FLOAT_EQ(cell->longBox->RectSize().y,
+                            rows_->Data()[static_cast<std::size_t>(i)].ChatBoxHeight);
         }
     }
 }

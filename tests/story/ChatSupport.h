@@ -58,7 +58,8 @@ class ChatFixture : public GameFixture {
     }
 
     static const GroupConfig& Level(int chapter, int part) {
-        return *LoadingChapterConf::Instance().GroupConfigDictById.at(chapter).at(static_cast<std::size_t>(part - 1));
+        return *LoadingChapterConf::Instance().GroupConfigDictById.at(chapter).at(
+            static_cast<std::size_t>(part - 1));
     }
 
     // Opens the chat window with a level, as the level list does, and lets the cover pass.
@@ -81,12 +82,17 @@ class ChatFixture : public GameFixture {
     }
 
     static int Rows(const Chat& chat) { return chat.chatScrollerController->GetNumberOfCells(); }
-    static const ChatCellData& LastRow(const Chat& chat) { return chat.chatScrollerController->Data().back(); }
+    static const ChatCellData& LastRow(const Chat& chat) {
+        return chat.chatScrollerController->Data().back();
+    }
     static Node& Root(const Chat& chat) { return chat.GetNode(); }
     static Node* Option(const Chat& chat, int index) {
-        return chat.bottom != nullptr ? chat.bottom->GetChild(static_cast<std::size_t>(index)) : nullptr;
+        return chat.bottom != nullptr ? chat.bottom->GetChild(static_cast<std::size_t>(index))
+                                      : nullptr;
     }
-    static bool OptionsShown(const Chat& chat) { return chat.bottom->Parent()->ActiveInHierarchy(); }
+    static bool OptionsShown(const Chat& chat) {
+        return chat.bottom->Parent()->ActiveInHierarchy();
+    }
     static bool Tap(Node* node) { return node != nullptr && Engine::Get().TapNode(*node); }
     static bool Showing(WindowType type) {
         BaseWindow* window = WindowManager::Instance().Find(type);
