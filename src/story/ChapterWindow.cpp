@@ -1,11 +1,9 @@
 #include "story/ChapterWindow.h"
 
 #include "engine/Node.h"
-#include "engine/widgets/Button.h"
 #include "story/ChapterPage.h"
 #include "story/ChooseLvlBtnSc.h"
-#include "progress/StrengthUISc.h"
-#include "ui/WindowManager.h"
+#include "story/StoryListHeader.h"
 
 namespace quistel {
 
@@ -14,13 +12,7 @@ void ChapterWindow::RegisterUIEvent() {
     Node* root = GetRoot();
     if (root == nullptr) return;
     if (root->GetComponent<ChapterPage>() == nullptr) root->AddComponent<ChapterPage>();
-    if (Node* strength = root->FindDeep("Strength"))
-        if (strength->GetComponent<StrengthUISc>() == nullptr) strength->AddComponent<StrengthUISc>();
-    if (Node* back = root->FindDeep("BackBtn"))
-        if (auto* button = back->GetComponent<Button>()) button->AddListener([this] { Close(false); });
-    if (Node* add = root->FindDeep("AddStrength"))
-        if (auto* button = add->GetComponent<Button>())
-            button->AddListener([] { WindowManager::Instance().OpenWindow(WindowType::WatchAdWindow); });
+    StoryListHeader::Wire(*this, *root);
 }
 
 void ChapterWindow::OnDisable() {

@@ -18,6 +18,7 @@
 #include "platform/Analytics.h"
 #include "platform/Log.h"
 #include "progress/AllSgltSc.h"
+#include "progress/StaminaGate.h"
 #include "progress/StrengthGOSc.h"
 #include "story/ChatScrollerController.h"
 #include "story/ChatStep.h"
@@ -380,15 +381,9 @@ void Chat::ShowResult() {
     pass->AgainEventDelegate = WhileAlive(GetNode(), [](Chat& chat, bool) { chat.AgainEvent(); });
 }
 
-bool Chat::SpendStrength() {
-    if (StrengthGOSc::Instance().changeStrenNum(-1)) return true;
-    OpenWatchAd();
-    return false;
-}
+bool Chat::SpendStrength() { return StaminaGate::SpendOne(false); }
 
-void Chat::OpenWatchAd() {
-    WindowManager::Instance().OpenWindow(WindowType::WatchAdWindow);
-}
+void Chat::OpenWatchAd() { StaminaGate::OfferVideo(); }
 
 const GroupConfig* Chat::LevelAt(int chapter, int position, const char* why) const {
     auto* story = GetContainer().GetModel<IStoryModel>();

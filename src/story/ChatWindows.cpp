@@ -11,6 +11,7 @@
 #include "config/LoadingChapterConf.h"
 #include "platform/Analytics.h"
 #include "platform/Log.h"
+#include "progress/StaminaGate.h"
 #include "progress/StrengthGOSc.h"
 #include "story/Chat.h"
 #include "story/ChatScrollerController.h"
@@ -68,11 +69,7 @@ Failure StartLevelCommand(const std::string& args) {
         return fmt::format("expected a level as CHAPTER-LEVEL or its row id, found \"{}\"", args);
     const ChatExtendData data = ChatExtendData::From(*level);
     Analytics::Event("StartLevel", fmt::format("{}-{}", data.Belong, data.Part));
-    if (!StrengthGOSc::Instance().changeStrenNum(-1)) {
-        Log::Get().info("体力不足");
-        WindowManager::Instance().OpenWindow(WindowType::WatchAdWindow);
-        return std::nullopt;
-    }
+    if (!StaminaGate::SpendOne()) return std::nullopt;
     if (ChatWindow::OpenWithLevel(data) == nullptr)
         return std::string("expected the chat window to open, found no template for it");
     return std::nullopt;

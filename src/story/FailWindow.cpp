@@ -10,6 +10,7 @@
 #include "platform/Analytics.h"
 #include "story/BackChapterPageCommand.h"
 #include "story/IStoryModel.h"
+#include "progress/StaminaGate.h"
 #include "ui/PlaySoundCommand.h"
 #include "ui/WindowManager.h"
 
@@ -53,11 +54,7 @@ void FailWindow::SetData(int belongTo, int part) {
 }
 
 void FailWindow::Skip() {
-    auto* player = GetContainer().GetSystem<IPlayerBaseSystem>();
-    if (player == nullptr || player->GetStrength() <= 0) {
-        WindowManager::Instance().OpenWindow(WindowType::WatchAdWindow);
-        return;
-    }
+    if (!StaminaGate::HasOne(GetContainer().GetSystem<IPlayerBaseSystem>())) return;
     std::weak_ptr<bool> token = skipToken_;
     RewardedAdController::Instance().showVideoAd(RewardedAdController::skip_level_ID, [this, token] {
         auto live = token.lock();
@@ -76,11 +73,7 @@ void FailWindow::OnSkipRewarded() {
 }
 
 void FailWindow::HandleAgain() {
-    auto* player = GetContainer().GetSystem<IPlayerBaseSystem>();
-    if (player == nullptr || player->GetStrength() <= 0) {
-        WindowManager::Instance().OpenWindow(WindowType::WatchAdWindow);
-        return;
-    }
+    if (!StaminaGate::HasOne(GetContainer().GetSystem<IPlayerBaseSystem>())) return;
     auto again = std::move(AgainEvent);
     AgainEvent = nullptr;
     SkipEvent = nullptr;

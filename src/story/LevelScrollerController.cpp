@@ -9,6 +9,7 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/ScrollList.h"
 #include "platform/Log.h"
+#include "progress/StaminaGate.h"
 #include "progress/StrengthGOSc.h"
 #include "story/BackChapterPageEvent.h"
 #include "story/ChatWindow.h"
@@ -77,11 +78,7 @@ void LevelScrollerController::Refresh() {
 }
 
 void LevelScrollerController::OpenChat(const ChatExtendData& data) {
-    if (!StrengthGOSc::Instance().changeStrenNum(-1)) {
-        Log::Get().info(kNoStamina);
-        WindowManager::Instance().OpenWindow(WindowType::WatchAdWindow);
-        return;
-    }
+    if (!StaminaGate::SpendOne()) return;
     if (ChatWindow::OpenWithLevel(data) == nullptr) {
         // No chat to play: the point goes back.
         Log::Get().error("聊天窗口无法打开，关卡 {}-{} 未开始", data.Belong, data.Part);

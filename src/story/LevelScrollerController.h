@@ -19,7 +19,6 @@ class ScrollList;
 // level the player is at; an open level starts its chat for one stamina point.
 class LevelScrollerController : public Component {
   public:
-    static constexpr const char* kNoStamina = "体力不足";
     static constexpr double kJumpSeconds = 0.5;
 
     std::vector<LevelCellData> _data;

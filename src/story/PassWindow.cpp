@@ -22,6 +22,7 @@
 #include "story/IGuideHooks.h"
 #include "story/IStoryModel.h"
 #include "story/PassAddRewardCommand.h"
+#include "progress/StaminaGate.h"
 #include "ui/PlaySoundCommand.h"
 #include "ui/WindowManager.h"
 #include "work/IWorkModel.h"
@@ -206,11 +207,7 @@ void PassWindow::GoHome() {
 }
 
 void PassWindow::NextGate() {
-    auto* player = GetContainer().GetSystem<IPlayerBaseSystem>();
-    if (player == nullptr || player->GetStrength() <= 0) {
-        WindowManager::Instance().OpenWindow(WindowType::WatchAdWindow);
-        return;
-    }
+    if (!StaminaGate::HasOne(GetContainer().GetSystem<IPlayerBaseSystem>())) return;
     // Taken before it runs: the window's callbacks are good for one call.
     auto next = std::move(NextLevelEvent);
     NextLevelEvent = nullptr;
@@ -220,11 +217,7 @@ void PassWindow::NextGate() {
 }
 
 void PassWindow::HandleAgain() {
-    auto* player = GetContainer().GetSystem<IPlayerBaseSystem>();
-    if (player == nullptr || player->GetStrength() <= 0) {
-        WindowManager::Instance().OpenWindow(WindowType::WatchAdWindow);
-        return;
-    }
+    if (!StaminaGate::HasOne(GetContainer().GetSystem<IPlayerBaseSystem>())) return;
     auto again = std::move(AgainEventDelegate);
     AgainEventDelegate = nullptr;
     NextLevelEvent = nullptr;

@@ -1,14 +1,12 @@
 #include "story/QuickGameCommand.h"
 
-#include <string>
+#include <fmt/format.h>
 
 #include "config/ChatExtendData.h"
 #include "platform/Analytics.h"
-#include "platform/Log.h"
-#include "progress/StrengthGOSc.h"
+#include "progress/StaminaGate.h"
 #include "story/IStoryModel.h"
 #include "story/ChatWindow.h"
-#include "ui/WindowManager.h"
 
 namespace quistel {
 
@@ -18,12 +16,8 @@ void QuickGameCommand::OnExecute() {
     const GroupConfig* level = story->GetJumpToLevel();
     if (level == nullptr) return;
     const ChatExtendData data = ChatExtendData::From(*level);
-    if (!StrengthGOSc::Instance().changeStrenNum(-1)) {
-        Log::Get().info("体力不足");
-        WindowManager::Instance().OpenWindow(WindowType::WatchAdWindow);
-        return;
-    }
-    Analytics::Event("StartLevel", std::to_string(data.Belong) + "-" + std::to_string(data.Part));
+    if (!StaminaGate::SpendOne()) return;
+    Analytics::Event("StartLevel", fmt::format("{}-{}", data.Belong, data.Part));
     ChatWindow::OpenWithLevel(data);
 }
 
