@@ -153,8 +153,11 @@ void PassWindow::SetData(const ChatExtendData& data, bool isFirstPass, int flowe
     if (story != nullptr) {
         const int flatLevel = player != nullptr ? player->GetLevel() : 0;
         const ChapterAdvance advance = story->AdvanceChapter(data.Belong, data.Part, flatLevel);
-        if (advance != ChapterAdvance::NextLevel && _titleImage != nullptr)
+        if (advance != ChapterAdvance::NextLevel && _titleImage != nullptr) {
+            // The template keeps the title picture clear until a chapter ends.
             _titleImage->SetPicture("guanqia", "guanqia_zi1");
+            _titleImage->color = Color{};
+        }
         if (_nextGateBtn != nullptr) {
             Node& next = _nextGateBtn->GetNode();
             switch (advance) {
