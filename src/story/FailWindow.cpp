@@ -8,11 +8,10 @@
 #include "engine/Node.h"
 #include "engine/widgets/Button.h"
 #include "platform/Analytics.h"
-#include "story/BackChapterPageCommand.h"
+#include "story/StoryExit.h"
 #include "story/IStoryModel.h"
 #include "progress/StaminaGate.h"
 #include "ui/PlaySoundCommand.h"
-#include "ui/WindowManager.h"
 
 namespace quistel {
 
@@ -82,11 +81,7 @@ void FailWindow::HandleAgain() {
 }
 
 void FailWindow::GoHome() {
-    GetContainer().SendCommand(BackChapterPageCommand{});
-    auto& windows = WindowManager::Instance();
-    windows.CloseWindow(WindowType::ChatWindow);
-    windows.CloseWindow(WindowType::ChapterWindow);
-    windows.CloseWindow(WindowType::LevelWindow);
+    StoryExit::ToLobby(GetContainer());
     Close();
 }
 

@@ -18,13 +18,12 @@
 #include "house/IBuffModel.h"
 #include "platform/Analytics.h"
 #include "platform/Log.h"
-#include "story/BackChapterPageCommand.h"
+#include "story/StoryExit.h"
 #include "story/IGuideHooks.h"
 #include "story/IStoryModel.h"
 #include "story/PassAddRewardCommand.h"
 #include "progress/StaminaGate.h"
 #include "ui/PlaySoundCommand.h"
-#include "ui/WindowManager.h"
 #include "work/IWorkModel.h"
 
 namespace quistel {
@@ -201,11 +200,7 @@ void PassWindow::ShowReward(std::size_t cellIndex, int itemId, int count) {
 }
 
 void PassWindow::GoHome() {
-    GetContainer().SendCommand(BackChapterPageCommand{});
-    auto& windows = WindowManager::Instance();
-    windows.CloseWindow(WindowType::ChatWindow);
-    windows.CloseWindow(WindowType::ChapterWindow);
-    windows.CloseWindow(WindowType::LevelWindow);
+    StoryExit::ToLobby(GetContainer());
     Close();
 }
 
