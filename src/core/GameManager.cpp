@@ -8,7 +8,9 @@
 #include "core/IPlayerBaseModel.h"
 #include "core/IPlayerBaseSystem.h"
 #include "core/QuistelGame.h"
+#include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "house/ISmallAmphitheaterSystem.h"
 #include "net/LoginUIWin.h"
@@ -19,6 +21,8 @@
 #include "save/KeyValueFile.h"
 #include "save/LoadingCloudDataCommand.h"
 #include "save/SaveDataManager.h"
+#include "story/ChooseLvlBtnSc.h"
+#include "story/QuickGameCommand.h"
 #include "ui/PlayBGMusicCommand.h"
 #include "ui/SoundManager.h"
 #include "ui/WindowManager.h"
@@ -131,6 +135,23 @@ void GameManager::OnInit() {
     game.SendCommand(PlayBGMusicCommand());
     isLogin = true;
     ShowStatus();
+    OpenStoryDoors();
+}
+
+void GameManager::OpenStoryDoors() {
+    if (Node* chapters = GetNode().FindDeep("ChooseLvlBtn")) {
+        chapters->SetActive(true);
+        if (chapters->GetComponent<ChooseLvlBtnSc>() == nullptr) chapters->AddComponent<ChooseLvlBtnSc>();
+        if (auto* button = chapters->GetComponent<Button>())
+            button->AddListener([] { WindowManager::Instance().OpenWindow(WindowType::ChapterWindow); });
+    }
+    if (Node* quick = GetNode().FindDeep("QuickBtn")) {
+        quick->SetActive(true);
+        if (auto* button = quick->GetComponent<Button>())
+            button->AddListener([] { QuistelGame::Interface().SendCommand(QuickGameCommand{}); });
+    }
+    // The card follows the player's gold, IQ, EQ and stamina while the story is played.
+    Engine::Get().GetScheduler().Every(1, [this] { ShowStatus(); }, &GetNode());
 }
 
 void GameManager::SetStatusText(const std::string& text) {
