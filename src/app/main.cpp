@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -34,6 +35,9 @@ fs::path FindResources(const std::string& option, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A server that closes a TLS connection mid-request must not end the game: a write to the
+    // closed socket reports an error to the request instead of raising SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     CLI::App app{"Quistel：聊天故事、小屋装修与工作的单机游戏"};
     app.set_version_flag("--version", std::string("quistel ") + QUISTEL_VERSION);
 

@@ -84,6 +84,8 @@ std::unique_ptr<httplib::Client> MakeClient(const ServerEndpoint::Address& addre
     client->set_read_timeout(readSeconds > 0 ? readSeconds : 10, 0);
     client->set_write_timeout(readSeconds > 0 ? readSeconds : 10, 0);
     client->set_follow_location(false);
+    // A request is one small write and one answer: send it at once.
+    client->set_tcp_nodelay(true);
     if (address.scheme == "https") {
         client->enable_server_certificate_verification(true);
         client->set_ca_cert_path(address.caFile.c_str());
