@@ -1,12 +1,14 @@
 # The two commands a player and a developer need:
 #   make run   installs what is missing, builds and starts the game
 #   make test  installs what is missing, builds and runs every test
+#   make server  runs the game server on its own (accounts and archives in SERVER_DB)
 PRESET ?= release
 TEST_PRESET ?= ci
 JOBS ?= $(shell nproc)
 ARGS ?=
+SERVER_DB ?= build/quistel-server.db
 
-.PHONY: run test build deps bench check-content clean
+.PHONY: run test build deps bench check-content server clean
 
 deps:
 	@scripts/install-deps
@@ -22,6 +24,9 @@ test: deps
 	@cmake --preset $(TEST_PRESET) >/dev/null
 	@cmake --build --preset $(TEST_PRESET) -j $(JOBS)
 	@ctest --preset $(TEST_PRESET) -j $(JOBS)
+
+server: build
+	@build/$(PRESET)/quistel-server --db $(SERVER_DB) $(ARGS)
 
 check-content: build
 	@build/$(PRESET)/quistel --check-content
