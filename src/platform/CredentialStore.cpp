@@ -15,6 +15,14 @@ struct DefaultStore {
     std::unique_ptr<CredentialStore> store;
 };
 
+// The data folder as the keyring names it: absolute and without "." or ".." steps, so two
+// spellings of one folder share their entries.
+std::string FolderName(const std::filesystem::path& dataDir) {
+    std::error_code ec;
+    auto absolute = std::filesystem::weakly_canonical(dataDir, ec);
+    return (ec ? std::filesystem::absolute(dataDir, ec) : absolute).lexically_normal().string();
+}
+
 DefaultStore& DefaultSlot() {
     static DefaultStore slot;
     return slot;
@@ -32,8 +40,8 @@ CredentialStore& CredentialStore::Get() {
     if (!slot.store || slot.dataDir != dataDir) {
         auto file = std::make_unique<FileCredentialBackend>(dataDir / "credentials.json");
         if (SecretServiceBackend::Available())
-            slot.store = std::make_unique<CredentialStore>(std::make_unique<SecretServiceBackend>(),
-                                                           std::move(file));
+            slot.store = std::make_unique<CredentialStore>(
+                std::make_unique<SecretServiceBackend>(FolderName(dataDir)), std::move(file));
         else
             slot.store = std::make_unique<CredentialStore>(std::move(file), nullptr);
         slot.dataDir = dataDir;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "platform/Log.h"
 
@@ -22,6 +23,8 @@ const SecretSchema* Schema() {
         s.flags = SECRET_SCHEMA_NONE;
         s.attributes[0].name = "key";
         s.attributes[0].type = SECRET_SCHEMA_ATTRIBUTE_STRING;
+        s.attributes[1].name = "folder";
+        s.attributes[1].type = SECRET_SCHEMA_ATTRIBUTE_STRING;
         return s;
     }();
     return &schema;
@@ -113,14 +116,16 @@ bool SecretServiceBackend::Available(std::chrono::milliseconds timeout) {
     return shared->usable;
 }
 
+SecretServiceBackend::SecretServiceBackend(std::string folder) : folder_(std::move(folder)) {}
+
 std::string SecretServiceBackend::Name() const {
     return "系统密钥服务";
 }
 
 std::optional<std::string> SecretServiceBackend::Lookup(const std::string& key) {
     GError* error = nullptr;
-    gchar* value =
-        secret_password_lookup_sync(Schema(), nullptr, &error, "key", key.c_str(), nullptr);
+    gchar* value = secret_password_lookup_sync(Schema(), nullptr, &error, "key", key.c_str(),
+                                               "folder", folder_.c_str(), nullptr);
     if (error != nullptr) {
         Log::Get().error("从系统密钥服务读取\"{}\"失败: {}", key, TakeError(error));
         return std::nullopt;
@@ -134,9 +139,9 @@ std::optional<std::string> SecretServiceBackend::Lookup(const std::string& key) 
 bool SecretServiceBackend::Store(const std::string& key, const std::string& value) {
     GError* error = nullptr;
     std::string label = "Quistel " + key;
-    gboolean ok =
-        secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
-                                   value.c_str(), nullptr, &error, "key", key.c_str(), nullptr);
+    gboolean ok = secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                             value.c_str(), nullptr, &error, "key", key.c_str(),
+                                             "folder", folder_.c_str(), nullptr);
     if (!ok) {
         Log::Get().error("向系统密钥服务保存\"{}\"失败: {}", key, TakeError(error));
         return false;
@@ -146,7 +151,8 @@ bool SecretServiceBackend::Store(const std::string& key, const std::string& valu
 
 bool SecretServiceBackend::Remove(const std::string& key) {
     GError* error = nullptr;
-    secret_password_clear_sync(Schema(), nullptr, &error, "key", key.c_str(), nullptr);
+    secret_password_clear_sync(Schema(), nullptr, &error, "key", key.c_str(), "folder",
+                               folder_.c_str(), nullptr);
     if (error != nullptr) {
         Log::Get().error("从系统密钥服务删除\"{}\"失败: {}", key, TakeError(error));
         return false;

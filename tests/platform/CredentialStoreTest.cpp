@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -32,7 +33,7 @@ mode_t ModeOf(const std::filesystem::path& path) {
 
 // A backend in memory that can be told to refuse writes.
 class MemoryBackend : public CredentialStore::Backend {
-public:
+  public:
     std::string Name() const override { return "memory"; }
     std::optional<std::string> Lookup(const std::string& key) override {
         auto it = entries.find(key);
@@ -53,7 +54,7 @@ public:
 };
 
 class CredentialStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ::chmod(env.DataDir().c_str(), 0755); }
     std::filesystem::path CredentialFile() const { return env.DataDir() / "credentials.json"; }
     std::filesystem::path PrefsFile() const { return env.DataDir() / "preferences.json"; }
@@ -212,24 +213,97 @@ TEST(SecretServiceProbeTest, NoBusOrNoServiceMeansTheFileIsUsed) {
     std::filesystem::remove_all(dir);
 }
 
+// A session bus of the test's own in `dir`, ended with the object.
+class PrivateBus {
+  public:
+    explicit PrivateBus(const std::filesystem::path& dir)
+        : address_("unix:path=" + (dir / "bus").string()) {
+        daemon_ = ::fork();
+        if (daemon_ == 0) {
+            ::execl("/usr/bin/dbus-daemon", "dbus-daemon", "--session", "--nofork", "--nopidfile",
+                    ("--address=" + address_).c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        for (int i = 0; i < 200 && !std::filesystem::exists(dir / "bus"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        up_ = std::filesystem::exists(dir / "bus");
+    }
+    ~PrivateBus() {
+        ::kill(daemon_, SIGTERM);
+        ::waitpid(daemon_, nullptr, 0);
+    }
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+    bool Up() const { return up_; }
+    const std::string& Address() const { return address_; }
+
+  private:
+    std::string address_;
+    pid_t daemon_ = -1;
+    bool up_ = false;
+};
+
 TEST(SecretServiceProbeTest, ABusWithoutASecretServiceMeansTheFileIsUsed) {
     if (::access("/usr/bin/dbus-daemon", X_OK) != 0) GTEST_SKIP() << "dbus-daemon is not installed";
     auto dir = test::MakeTempDir("quistel-bus");
-    std::string address = "unix:path=" + (dir / "bus").string();
-    pid_t daemon = ::fork();
-    if (daemon == 0) {
-        ::execl("/usr/bin/dbus-daemon", "dbus-daemon", "--session", "--nofork", "--nopidfile",
-                ("--address=" + address).c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
+    {
+        PrivateBus bus(dir);
+        ASSERT_TRUE(bus.Up()) << "dbus-daemon did not start";
+        EXPECT_EQ(ProbeInChild(bus.Address(), ProbeQuickly), 0);
     }
-    for (int i = 0; i < 200 && !std::filesystem::exists(dir / "bus"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(std::filesystem::exists(dir / "bus")) << "dbus-daemon did not start";
+    std::filesystem::remove_all(dir);
+}
 
-    EXPECT_EQ(ProbeInChild(address, ProbeQuickly), 0);
-
-    ::kill(daemon, SIGTERM);
-    ::waitpid(daemon, nullptr, 0);
+// A second data folder (--data-dir, a test run) must never read, replace or clear the
+// player's own account in the keyring.
+TEST(SecretServiceBackendTest, EachDataFolderKeepsItsOwnEntries) {
+    if (::access("/usr/bin/dbus-daemon", X_OK) != 0 ||
+        ::access("/usr/bin/gnome-keyring-daemon", X_OK) != 0)
+        GTEST_SKIP() << "dbus-daemon or gnome-keyring-daemon is not installed";
+    auto dir = test::MakeTempDir("quistel-keyring");
+    {
+        PrivateBus bus(dir);
+        ASSERT_TRUE(bus.Up()) << "dbus-daemon did not start";
+        pid_t keyring = ::fork();
+        if (keyring == 0) {
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str(), 1);
+            ::setenv("HOME", dir.c_str(), 1);
+            ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+            std::filesystem::create_directories(dir / "run");
+            std::filesystem::permissions(dir / "run", std::filesystem::perms::owner_all);
+            ::setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+            // --unlock reads the login keyring's password from standard input and makes the
+            // keyring with it, so nothing needs a prompt.
+            int password[2];
+            if (::pipe(password) != 0) ::_exit(127);
+            if (::write(password[1], "quistel-test", 12) != 12) ::_exit(127);
+            ::close(password[1]);
+            ::dup2(password[0], 0);
+            ::execl("/usr/bin/gnome-keyring-daemon", "gnome-keyring-daemon", "--foreground",
+                    "--unlock", "--components=secrets", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // The daemon answers once it owns its name; until it has a default collection a
+        // store fails (3) and the case is skipped rather than failed.
+        int outcome = 3;
+        for (int i = 0; i < 50 && outcome == 3; ++i) {
+            outcome = ProbeInChild(bus.Address(), [] {
+                SecretServiceBackend player("/home/someone/.local/share/quistel");
+                if (!player.Store(CredentialStore::kGuestKey, kGuestSecret)) ::_exit(3);
+                SecretServiceBackend other("/tmp/quistel-test-run");
+                if (other.Lookup(CredentialStore::kGuestKey).has_value()) return false;
+                if (!other.Store(CredentialStore::kGuestKey, "9_9_other")) return false;
+                if (!other.Remove(CredentialStore::kGuestKey)) return false;
+                return player.Lookup(CredentialStore::kGuestKey) == kGuestSecret;
+            });
+            if (outcome == 3) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        const bool up = outcome != 3;
+        EXPECT_TRUE(!up || outcome == 1) << "entries of one data folder reached another";
+        ::kill(keyring, SIGTERM);
+        ::waitpid(keyring, nullptr, 0);
+        if (!up) GTEST_SKIP() << "the keyring daemon did not come up on the private bus";
+    }
     std::filesystem::remove_all(dir);
 }
 
