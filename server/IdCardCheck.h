@@ -10,7 +10,8 @@ namespace quistel {
 // The local server's real-name check: the form of a resident identity card number (18
 // characters, 17 digits and the ISO 7064 MOD 11-2 check character, a real birth date that
 // is not after today) and a name that is not blank. There is no registry behind it, so a
-// well-formed number with any name passes.
+// well-formed number with any name passes. The game sends the number with an upper-case
+// "X"; the server takes only that form.
 class IdCardCheck {
   public:
     struct Holder {
@@ -21,10 +22,6 @@ class IdCardCheck {
     // judged on (the holder is adult from the 18th birthday on).
     static std::optional<Holder> Verify(std::string_view number, std::string_view name,
                                         const LocalDate& today);
-
-    // The check character of the first 17 digits: '0'..'9' or 'X'; 0 when first17 is not
-    // 17 digits.
-    static char CheckCharacter(std::string_view first17);
 
     // The name without the white space around it (ASCII and the full-width space).
     static std::string_view TrimName(std::string_view name);
