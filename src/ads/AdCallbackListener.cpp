@@ -8,7 +8,9 @@ namespace quistel {
 
 namespace {
 
-void Notice(const char* name) { Log::Get().info(std::string("DEBUG:: ") + name); }
+void Notice(const char* name) {
+    Log::Get().info(std::string("DEBUG:: ") + name);
+}
 
 }  // namespace
 
@@ -19,7 +21,8 @@ void AdCallbackListener::onRewardedVideoAdLoaded(const std::string& placementId)
     if (closeMASK) closeMASK(placementId);
 }
 
-void AdCallbackListener::onRewardedVideoAdLoadFail(const std::string& placementId, const std::string& error) {
+void AdCallbackListener::onRewardedVideoAdLoadFail(const std::string& placementId,
+                                                   const std::string& error) {
     Log::Get().info("DEBUG:: onRewardedVideoAdLoadFail");
     Log::Get().debug("{}: {}", placementId, error);
     if (OnRewardedVideoAdLoadFailAction) OnRewardedVideoAdLoadFailAction(placementId);
@@ -27,11 +30,16 @@ void AdCallbackListener::onRewardedVideoAdLoadFail(const std::string& placementI
     if (closeMASK) closeMASK(placementId);
 }
 
-void AdCallbackListener::onRewardedVideoAdPlayStart(const std::string&) { Notice("onRewardedVideoAdPlayStart"); }
+void AdCallbackListener::onRewardedVideoAdPlayStart(const std::string&) {
+    Notice("onRewardedVideoAdPlayStart");
+}
 
-void AdCallbackListener::onRewardedVideoAdPlayEnd(const std::string&) { Notice("onRewardedVideoAdPlayEnd"); }
+void AdCallbackListener::onRewardedVideoAdPlayEnd(const std::string&) {
+    Notice("onRewardedVideoAdPlayEnd");
+}
 
-void AdCallbackListener::onRewardedVideoAdPlayFail(const std::string& placementId, const std::string& message) {
+void AdCallbackListener::onRewardedVideoAdPlayFail(const std::string& placementId,
+                                                   const std::string& message) {
     Log::Get().info("DEBUG:: onRewardedVideoAdPlayFail");
     Log::Get().info(message);
     if (OnRewardedVideoAdPlayFailAction) OnRewardedVideoAdPlayFailAction(placementId);
@@ -39,30 +47,49 @@ void AdCallbackListener::onRewardedVideoAdPlayFail(const std::string& placementI
     if (ReloadAction) ReloadAction(placementId);
 }
 
-void AdCallbackListener::onRewardedVideoAdPlayClosed(const std::string& placementId, bool isReward) {
+void AdCallbackListener::onRewardedVideoAdPlayClosed(const std::string& placementId,
+                                                     bool isReward) {
     Log::Get().info("DEBUG:: onRewardedVideoAdPlayClosed");
     Log::Get().info(fmt::format("onRewardedVideoAdPlayClosed： {0} , {1}", placementId, isReward));
     if (!isReward) {
         Log::Get().info("未看完广告不能得到奖励！");
+        if (OnRewardedVideoAdPlayClosedUnrewardedAction)
+            OnRewardedVideoAdPlayClosedUnrewardedAction(placementId);
         if (ReloadAction) ReloadAction(placementId);
     }
     if (ONRewardedVideoAdPlayClosedAction) ONRewardedVideoAdPlayClosedAction();
 }
 
-void AdCallbackListener::onRewardedVideoAdPlayClicked(const std::string&) { Notice("onRewardedVideoAdPlayClicked"); }
+void AdCallbackListener::onRewardedVideoAdPlayClicked(const std::string&) {
+    Notice("onRewardedVideoAdPlayClicked");
+}
 
-void AdCallbackListener::onReward(const std::string&) { Notice("onReward"); }
+void AdCallbackListener::onReward(const std::string&) {
+    Notice("onReward");
+}
 
-void AdCallbackListener::startLoadingADSource(const std::string&) { Notice("startLoadingADSource"); }
+void AdCallbackListener::startLoadingADSource(const std::string&) {
+    Notice("startLoadingADSource");
+}
 
-void AdCallbackListener::finishLoadingADSource(const std::string&) { Notice("finishLoadingADSource"); }
+void AdCallbackListener::finishLoadingADSource(const std::string&) {
+    Notice("finishLoadingADSource");
+}
 
-void AdCallbackListener::failToLoadADSource(const std::string&, const std::string&) { Notice("failToLoadADSource"); }
+void AdCallbackListener::failToLoadADSource(const std::string&, const std::string&) {
+    Notice("failToLoadADSource");
+}
 
-void AdCallbackListener::startBiddingADSource(const std::string&) { Notice("startBiddingADSource"); }
+void AdCallbackListener::startBiddingADSource(const std::string&) {
+    Notice("startBiddingADSource");
+}
 
-void AdCallbackListener::finishBiddingADSource(const std::string&) { Notice("finishBiddingADSource"); }
+void AdCallbackListener::finishBiddingADSource(const std::string&) {
+    Notice("finishBiddingADSource");
+}
 
-void AdCallbackListener::failBiddingADSource(const std::string&, const std::string&) { Notice("failBiddingADSource"); }
+void AdCallbackListener::failBiddingADSource(const std::string&, const std::string&) {
+    Notice("failBiddingADSource");
+}
 
 }  // namespace quistel

@@ -14,6 +14,8 @@ class AdCallbackListener : public IRewardedVideoListener {
     std::function<void(const std::string&)> OnRewardedVideoAdLoadedAction;
     std::function<void(const std::string&)> OnRewardedVideoAdLoadFailAction;
     std::function<void()> ONRewardedVideoAdPlayClosedAction;
+    // A video closed before its end: whatever it was to pay must not be paid later.
+    std::function<void(const std::string&)> OnRewardedVideoAdPlayClosedUnrewardedAction;
     // The banner a failed video shows.
     std::function<void(const std::string&)> OnRewardedVideoAdPlayFailAction;
     // A video that failed or was left before its reward has used up its placement.
@@ -22,10 +24,12 @@ class AdCallbackListener : public IRewardedVideoListener {
     std::function<void(const std::string&)> closeMASK;
 
     void onRewardedVideoAdLoaded(const std::string& placementId) override;
-    void onRewardedVideoAdLoadFail(const std::string& placementId, const std::string& error) override;
+    void onRewardedVideoAdLoadFail(const std::string& placementId,
+                                   const std::string& error) override;
     void onRewardedVideoAdPlayStart(const std::string& placementId) override;
     void onRewardedVideoAdPlayEnd(const std::string& placementId) override;
-    void onRewardedVideoAdPlayFail(const std::string& placementId, const std::string& message) override;
+    void onRewardedVideoAdPlayFail(const std::string& placementId,
+                                   const std::string& message) override;
     void onRewardedVideoAdPlayClosed(const std::string& placementId, bool isReward) override;
     void onRewardedVideoAdPlayClicked(const std::string& placementId) override;
     void onReward(const std::string& placementId) override;

@@ -20,7 +20,9 @@ AdInitListener& InitListener() {
     return listener;
 }
 
-void NoVideoBanner() { CommonUI::Instance().ShowBannerTips(RewardedAdController::kNoVideo, false, 0.8f, 141); }
+void NoVideoBanner() {
+    CommonUI::Instance().ShowBannerTips(RewardedAdController::kNoVideo, false, 0.8f, 141);
+}
 
 }  // namespace
 
@@ -49,7 +51,8 @@ void RewardedAdController::OnEnable() {
     InitListener().InitSuccesAction = [] {
         if (HasInstance()) Instance().OnInitSuccess();
     };
-    network.initSDK(settings.GetString("/ads/appId"), settings.GetString("/ads/appKey"), InitListener().ForNetwork());
+    network.initSDK(settings.GetString("/ads/appId"), settings.GetString("/ads/appKey"),
+                    InitListener().ForNetwork());
 }
 
 void RewardedAdController::OnInitSuccess() {
@@ -58,24 +61,33 @@ void RewardedAdController::OnInitSuccess() {
     Log::Get().info(fmt::format("DEBUG:: rewardedVideo == null : {0}", rewardedVideo == nullptr));
     if (rewardedVideo == nullptr) return;
     callbackListener = std::make_shared<AdCallbackListener>();
-    callbackListener->OnRewardedVideoAdLoadedAction = [this](const std::string& id) { OnLoaded(id); };
-    callbackListener->OnRewardedVideoAdLoadFailAction = [this](const std::string& id) { OnLoadFailed(id); };
+    callbackListener->OnRewardedVideoAdLoadedAction = [this](const std::string& id) {
+        OnLoaded(id);
+    };
+    callbackListener->OnRewardedVideoAdLoadFailAction = [this](const std::string& id) {
+        OnLoadFailed(id);
+    };
     callbackListener->OnRewardedVideoAdPlayFailAction = [this](const std::string&) {
         // A video that did not play earns nothing, even if a stray reward event follows.
         rewardCB = nullptr;
         NoVideoBanner();
+    };
+    callbackListener->OnRewardedVideoAdPlayClosedUnrewardedAction = [this](const std::string&) {
+        rewardCB = nullptr;
     };
     callbackListener->ReloadAction = [this](const std::string& id) {
         if (rewardedVideo != nullptr) rewardedVideo->loadAd(id);
     };
     callbackListener->closeMASK = [this](const std::string& id) { HideOwnMask(id); };
     rewardedVideo->setListener(callbackListener.get());
-    for (const std::string* id : {&work_quick_ID, &hp_buy_ID, &rand_event_ID, &offline_award_ID, &skip_level_ID}) {
+    for (const std::string* id :
+         {&work_quick_ID, &hp_buy_ID, &rand_event_ID, &offline_award_ID, &skip_level_ID}) {
         rewardedVideo->loadAd(*id);
         ReloadStatusDic[*id] = false;
     }
     if (rewardSubscription_ == 0)
-        rewardSubscription_ = network.SubscribeReward([this](const nlohmann::json& info) { OnReward(info); });
+        rewardSubscription_ =
+            network.SubscribeReward([this](const nlohmann::json& info) { OnReward(info); });
 }
 
 void RewardedAdController::OnLoaded(const std::string& placementId) {
@@ -150,7 +162,8 @@ void RewardedAdController::showVideoAd(const std::string& adID, std::function<vo
         return;
     }
     NoVideoBanner();
-    Log::Get().info(rewardedVideo != nullptr ? "DEBUG:: 广告未准备就绪" : "DEBUG:: 广告主体对象不存在");
+    Log::Get().info(rewardedVideo != nullptr ? "DEBUG:: 广告未准备就绪"
+                                             : "DEBUG:: 广告主体对象不存在");
 }
 
 void RewardedAdController::loadVideoAd(const std::string& adID) {
@@ -177,7 +190,8 @@ void RewardedAdController::HideOwnMask(const std::string& placementId) {
 bool RewardedAdController::hasAdReady(const std::string& adID) {
     const bool ready = rewardedVideo != nullptr && rewardedVideo->hasAdReady(adID);
     Log::Get().info(fmt::format("DEBUG:: 判断初始化是否成功: {0} ,  {1}", adID, ready));
-    if (rewardedVideo != nullptr) Log::Get().info("DEBUG:: checkAdStatus video...." + rewardedVideo->checkAdStatus(adID));
+    if (rewardedVideo != nullptr)
+        Log::Get().info("DEBUG:: checkAdStatus video...." + rewardedVideo->checkAdStatus(adID));
     return ready;
 }
 
@@ -185,7 +199,9 @@ void RewardedAdController::SetPersonalized(int personalizedNumber) {
     AdNetwork::Get().setPersonalizedAdState(personalizedNumber);
 }
 
-int RewardedAdController::GetPersonalized() const { return AdNetwork::Get().getPersonalizedAdState(); }
+int RewardedAdController::GetPersonalized() const {
+    return AdNetwork::Get().getPersonalizedAdState();
+}
 
 void RewardedAdController::OnDestroy() {
     auto& network = AdNetwork::Get();

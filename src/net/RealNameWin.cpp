@@ -109,6 +109,7 @@ void RealNameWin::OnEnable() {
     BaseWindow::OnEnable();
     ++opening_;
     checking_ = false;
+    pauseOver_ = true;
     SetSubmitEnabled(true);
 }
 
@@ -149,11 +150,14 @@ void RealNameWin::OnSubmit() {
     tempIdCard.set_id(number);
     tempIdCard.set_name(name);
     checking_ = true;
+    pauseOver_ = false;
     SetSubmitEnabled(false);
     Engine::Get().GetScheduler().After(
         kSubmitPause,
         [this, life = std::weak_ptr<int>(life_), opening = opening_] {
-            if (!life.expired() && opening == opening_ && !checking_) SetSubmitEnabled(true);
+            if (life.expired() || opening != opening_) return;
+            pauseOver_ = true;
+            if (!checking_) SetSubmitEnabled(true);
         },
         root);
     const std::uint64_t opening = opening_;
@@ -177,10 +181,13 @@ void RealNameWin::OnAnswer(const quistel::RCode& answer) {
     Log::Get().info("RCode code: {0}", answer.code());
     if (answer.code() != 1) {
         CommonUI::Instance().ShowBannerTips(kMismatch);
+        // An answer slower than the button's pause must not leave it off for good.
+        if (pauseOver_) SetSubmitEnabled(true);
         return;
     }
     if (TheGameUtils::PBM == nullptr) {
         Log::Get().error("玩家数据没有读入，无法记录实名结果");
+        if (pauseOver_) SetSubmitEnabled(true);
         return;
     }
     TheGameUtils::PBM->RealNameStatus().SetValue(IsAdult(number) ? 1 : 2);

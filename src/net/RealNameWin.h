@@ -48,6 +48,8 @@ class RealNameWin : public BaseWindow {
     std::uint64_t opening_ = 0;
     Image* submitImage_ = nullptr;
     bool checking_ = false;
+    // The button's pause after a submit has run out.
+    bool pauseOver_ = true;
 };
 
 }  // namespace quistel

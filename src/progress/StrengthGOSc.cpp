@@ -109,6 +109,8 @@ void StrengthGOSc::updateSaveData() {
 void StrengthGOSc::updateView() { EventManager::SendMessage(Constant::EventName::UpdateStrenView); }
 
 void StrengthGOSc::OnSecond() {
+    // While the game is in the background its return credits the whole gap at once.
+    if (lastPauseTime != 0) return;
     if (CurrStrenNum < MaxStrenNum) {
         ++StrenCountTime;
         if (AddStrenTime > 0 && StrenCountTime >= AddStrenTime) {

@@ -3,6 +3,9 @@
 #include "config/ChatExtendData.h"
 #include "engine/Node.h"
 #include "engine/widgets/Button.h"
+#include "platform/Log.h"
+#include "progress/StaminaGate.h"
+#include "progress/StrengthGOSc.h"
 #include "story/BackChapterPageCommand.h"
 #include "story/Chat.h"
 #include "ui/WindowManager.h"
@@ -26,6 +29,17 @@ Chat* ChatWindow::GetChat() const {
 void ChatWindow::OnBack() {
     GetContainer().SendCommand(BackChapterPageCommand());
     Close(false);
+}
+
+ChatWindow::StartResult ChatWindow::StartLevel(const ChatExtendData& data) {
+    if (BaseWindow* open = WindowManager::Instance().Find(WindowType::ChatWindow);
+        open != nullptr && (open->IsVisible() || open->IsOpening()))
+        return StartResult::AlreadyOpen;
+    if (!StaminaGate::SpendOne()) return StartResult::NoStamina;
+    if (OpenWithLevel(data) != nullptr) return StartResult::Started;
+    Log::Get().error("聊天窗口无法打开，关卡 {}-{} 未开始", data.Belong, data.Part);
+    StrengthGOSc::Instance().changeStrenNum(1);
+    return StartResult::NoWindow;
 }
 
 Chat* ChatWindow::OpenWithLevel(const ChatExtendData& data) {

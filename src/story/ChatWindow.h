@@ -22,6 +22,12 @@ class ChatWindow : public BaseWindow {
     // do once the stamina point is spent. Nothing when the window cannot be made.
     static Chat* OpenWithLevel(const ChatExtendData& data);
 
+    enum class StartResult { Started, NoStamina, AlreadyOpen, NoWindow };
+    // A level started from a list or quick play: one stamina point, then the chat. A second
+    // tap while the chat is already showing or on its way in costs nothing and starts
+    // nothing; a chat that cannot open gives the point back.
+    static StartResult StartLevel(const ChatExtendData& data);
+
   private:
     void OnBack();
 };

@@ -10,9 +10,6 @@
 #include "config/ChatExtendData.h"
 #include "config/LoadingChapterConf.h"
 #include "platform/Analytics.h"
-#include "platform/Log.h"
-#include "progress/StaminaGate.h"
-#include "progress/StrengthGOSc.h"
 #include "story/Chat.h"
 #include "story/ChatScrollerController.h"
 #include "story/ChatWindow.h"
@@ -69,8 +66,7 @@ Failure StartLevelCommand(const std::string& args) {
         return fmt::format("expected a level as CHAPTER-LEVEL or its row id, found \"{}\"", args);
     const ChatExtendData data = ChatExtendData::From(*level);
     Analytics::Event("StartLevel", fmt::format("{}-{}", data.Belong, data.Part));
-    if (!StaminaGate::SpendOne()) return std::nullopt;
-    if (ChatWindow::OpenWithLevel(data) == nullptr)
+    if (ChatWindow::StartLevel(data) == ChatWindow::StartResult::NoWindow)
         return std::string("expected the chat window to open, found no template for it");
     return std::nullopt;
 }

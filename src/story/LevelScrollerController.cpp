@@ -8,9 +8,6 @@
 #include "engine/Template.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/ScrollList.h"
-#include "platform/Log.h"
-#include "progress/StaminaGate.h"
-#include "progress/StrengthGOSc.h"
 #include "story/BackChapterPageEvent.h"
 #include "story/ChatWindow.h"
 #include "story/IStoryModel.h"
@@ -77,14 +74,7 @@ void LevelScrollerController::Refresh() {
     if (scroller != nullptr) scroller->ReloadData(true);
 }
 
-void LevelScrollerController::OpenChat(const ChatExtendData& data) {
-    if (!StaminaGate::SpendOne()) return;
-    if (ChatWindow::OpenWithLevel(data) == nullptr) {
-        // No chat to play: the point goes back.
-        Log::Get().error("聊天窗口无法打开，关卡 {}-{} 未开始", data.Belong, data.Part);
-        StrengthGOSc::Instance().changeStrenNum(1);
-    }
-}
+void LevelScrollerController::OpenChat(const ChatExtendData& data) { ChatWindow::StartLevel(data); }
 
 int LevelScrollerController::GetNumberOfCells() const { return static_cast<int>(_data.size()); }
 

@@ -4,7 +4,6 @@
 
 #include "config/ChatExtendData.h"
 #include "platform/Analytics.h"
-#include "progress/StaminaGate.h"
 #include "story/IStoryModel.h"
 #include "story/ChatWindow.h"
 
@@ -16,9 +15,8 @@ void QuickGameCommand::OnExecute() {
     const GroupConfig* level = story->GetJumpToLevel();
     if (level == nullptr) return;
     const ChatExtendData data = ChatExtendData::From(*level);
-    if (!StaminaGate::SpendOne()) return;
-    Analytics::Event("StartLevel", fmt::format("{}-{}", data.Belong, data.Part));
-    ChatWindow::OpenWithLevel(data);
+    if (ChatWindow::StartLevel(data) == ChatWindow::StartResult::Started)
+        Analytics::Event("StartLevel", fmt::format("{}-{}", data.Belong, data.Part));
 }
 
 }  // namespace quistel

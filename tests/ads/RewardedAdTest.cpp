@@ -131,6 +131,24 @@ TEST_F(RewardedAdTest, AVideoLeftEarlyPaysNothing) {
     EXPECT_TRUE(ads.hasAdReady(Stamina()));
 }
 
+// After one video paid, a second one left early must not pay when the network reports the
+// earlier reward again.
+TEST_F(RewardedAdTest, AVideoLeftEarlyAfterAPaidOneStaysUnpaid) {
+    auto& ads = Started();
+    int first = 0;
+    int second = 0;
+    ads.showVideoAd(Stamina(), [&] { ++first; });
+    Run(7);
+    ASSERT_EQ(first, 1);
+    ads.showVideoAd(Stamina(), [&] { ++second; });
+    Run(1);
+    ASSERT_TRUE(Engine::Get().TapNode(*Overlay()->Find(AdNetwork::kSkipPath)));
+    Run(1);
+    AdNetwork::Get().RepeatLastReward();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+}
+
 TEST_F(RewardedAdTest, WithNoFillAPlacementIsReloadedEveryThreeSecondsUntilALoadSucceeds) {
     SetMode("nofill");
     ScopedLogCapture log;

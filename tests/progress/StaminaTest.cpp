@@ -241,5 +241,22 @@ TEST_F(StaminaTest, BackgroundAndReturnCreditTheGapOnce) {
     }
 }
 
+// An unfocused or minimised window is a pause, but its frames go on: the refill clock must
+// not count the time that the return credits.
+TEST_F(StaminaTest, FramesThatGoOnDuringAPauseAreNotCreditedTwice) {
+    SaveState(4, 100, 0);
+    auto& s = Stamina();
+    s.initOnce();
+    Engine::Get().NotifyPause(true);
+    for (int i = 0; i < 400; ++i) {
+        env_.Clock().Advance(1);
+        Engine::Get().Step(1.0);
+    }
+    Engine::Get().NotifyPause(false);
+    EXPECT_EQ(s.CurrStrenNum, 5);
+    EXPECT_EQ(s.StrenCountTime, 200);
+    EXPECT_EQ(Player().GetStrength(), 5);
+}
+
 }  // namespace
 }  // namespace quistel

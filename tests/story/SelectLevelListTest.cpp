@@ -126,6 +126,21 @@ TEST_F(SelectLevelListTest, AnOpenLevelCostsOnePointAndStartsItsChat) {
     EXPECT_EQ(AnalyticsEvents(), (std::vector<std::string>{"StartLevel 2-1"}));
 }
 
+// The chat comes in behind its cover, during which the list still takes taps: a second tap
+// (on the same level or another) must neither cost a point nor change the level.
+TEST_F(SelectLevelListTest, ASecondTapWhileTheChatComesInCostsNothing) {
+    SetStamina(5);
+    LevelScrollerController& list = OpenLevels();
+    ASSERT_TRUE(Engine::Get().TapNode(*Cell(list, 0).Find("Card/StartBtn")));
+    Engine::Get().Step(1.0 / 60);
+    Engine::Get().TapNode(*Cell(list, 0).Find("Card/StartBtn"));
+    Run(0.6);
+    EXPECT_EQ(Player().GetStrength(), 4);
+    ASSERT_TRUE(IsOpen(WindowType::ChatWindow));
+    auto* chatWindow = WindowManager::Instance().GetWindow<ChatWindow>(WindowType::ChatWindow);
+    EXPECT_EQ(chatWindow->GetChat()->Part(), 1);
+}
+
 TEST_F(SelectLevelListTest, WithoutStaminaTheVideoWindowOpensInsteadOfTheChat) {
     SetStamina(0);
     LevelScrollerController& list = OpenLevels();
