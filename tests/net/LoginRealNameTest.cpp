@@ -109,6 +109,20 @@ TEST_F(LoginRealNameTest, ARefusedCheckKeepsTheFormAndTheButtonRestsTwoSeconds) 
     EXPECT_EQ(Status(), 0);
 }
 
+TEST_F(LoginRealNameTest, ARefusalSlowerThanTheButtonsPauseStillGivesTheButtonBack) {
+    ToTheForm();
+    Faults().SetCode("cid-check", 0);
+    Faults().SetDelay("cid-check", 1000);
+    SubmitRealName("张三", MakeIdCardNumber(1990, 3, 7));
+    // Game time runs past the pause while the answer is still a real second away.
+    Run(2.2);
+    EXPECT_FALSE(ButtonOf(WindowType::RealNameWin, "Panel/SubmitBtn")->interactable);
+    ASSERT_TRUE(HTTPController::Get().WaitIdle(10));
+    Engine::Get().Step(kFrame);
+    EXPECT_TRUE(HasBanner(kMismatch));
+    EXPECT_TRUE(ButtonOf(WindowType::RealNameWin, "Panel/SubmitBtn")->interactable);
+}
+
 TEST_F(LoginRealNameTest, ACheckWithoutAnAnswerSaysSoAndTheButtonWorksAtOnce) {
     ToTheForm();
     Faults().SetDrop("cid-check");
