@@ -166,7 +166,11 @@ Result SetTime(const std::string& args) {
 }
 
 Result ServerFaultCommand(const std::string& args) {
-    auto [path, rest] = SplitFirst(args);
+    auto line = SplitFirst(args);
+    // "server-fault clear" needs no path.
+    if (line.first == "clear" && SplitFirst(line.second).first.empty())
+        line = SplitFirst("* clear");
+    const auto& [path, rest] = line;
     auto [mode, value] = SplitFirst(rest);
     if (path.empty()) return std::string("expected PATH MODE [VALUE]");
     struct Mode {
@@ -178,11 +182,6 @@ Result ServerFaultCommand(const std::string& args) {
         {"delay", ServerFault::Delay, true}, {"status", ServerFault::Status, true},
         {"drop", ServerFault::Drop, false},  {"garbage", ServerFault::Garbage, false},
         {"code", ServerFault::Code, true},   {"clear", ServerFault::Clear, false}};
-    // "server-fault clear" needs no path.
-    if (path == "clear" && mode.empty()) {
-        mode = "clear";
-        path = "*";
-    }
     for (const Mode& m : kModes) {
         if (mode != m.name) continue;
         int number = 0;
