@@ -1,119 +1,67 @@
-// Round trips per second against the local game server (the quistel-server program) on
-// loopback, through one keep-alive client: a guest registration and the upload of a
-// late-game save.
+// Round trips per second against the local game server on loopback, through one keep-alive
+// client: a guest registration and the upload of a late-game save.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <httplib.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "LateGameSave.h"
 #include "net/AuthHelper.h"
 #include "net/LoginSecrets.h"
 #include "net/quistel.pb.h"
+#include "platform/Log.h"
 #include "platform/Settings.h"
-
-extern char** environ;
+#include "server/GameServer.h"
 
 namespace quistel {
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
+using bench::Json;
 
 constexpr std::int64_t kNow = 1'735'689'600;
-
-// The server program: $QUISTEL_SERVER_PROGRAM, else the one built beside the benchmarks.
-fs::path ServerProgram() {
-    if (const char* env = std::getenv("QUISTEL_SERVER_PROGRAM"); env != nullptr && *env != '\0')
-        return env;
-    std::error_code ec;
-    return fs::canonical("/proc/self/exe", ec).parent_path().parent_path() / "quistel-server";
-}
-
-std::string FileText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// One quistel-server for the whole run, on a free port over a fresh database, ended with
-// SIGTERM when the program exits.
-class ServerProcess {
-  public:
-    ServerProcess() {
-        std::string pattern = (fs::temp_directory_path() / "quistel-bench-server-XXXXXX").string();
-        dir_ = ::mkdtemp(pattern.data());
-        const fs::path output = dir_ / "server.log";
-        std::vector<std::string> args{ServerProgram().string(),
-                                      "--port",
-                                      "0",
-                                      "--db",
-                                      (dir_ / "bench.db").string(),
-                                      "--resources",
-                                      QUISTEL_SOURCE_RESOURCES};
-        std::vector<char*> argv;
-        for (auto& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (pid_ > 0 && url_.empty() && std::chrono::steady_clock::now() < deadline) {
-            const std::string text = FileText(output);
-            const auto at = text.find("listening on ");
-            const auto end = at == std::string::npos ? at : text.find_first_of(" \r\n", at + 13);
-            if (end != std::string::npos) url_ = text.substr(at + 13, end - at - 13);
-            if (url_.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (url_.empty())
-            error_ = "quistel-server (" + ServerProgram().string() +
-                     ") did not start: " + FileText(output);
-    }
-    ~ServerProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    ServerProcess(const ServerProcess&) = delete;
-    ServerProcess& operator=(const ServerProcess&) = delete;
-
-    const std::string& Url() const { return url_; }
-    const std::string& Error() const { return error_; }
-
-  private:
-    fs::path dir_;
-    pid_t pid_ = -1;
-    std::string url_;
-    std::string error_;
-};
-
-ServerProcess& Server() {
-    static ServerProcess server;
-    return server;
-}
 
 const LoginSecrets& Secrets() {
     static const LoginSecrets secrets = LoginSecrets::FromSettings(
         Settings::Load(fs::path(QUISTEL_SOURCE_RESOURCES) / "config" / "defaults.json", {}));
     return secrets;
+}
+
+// One server for the whole run, on a free port over a fresh database in a folder of its own.
+class BenchServer {
+  public:
+    BenchServer() {
+        Log::SetConsoleLevel(spdlog::level::warn);
+        std::string pattern = (fs::temp_directory_path() / "quistel-bench-server-XXXXXX").string();
+        dir_ = ::mkdtemp(pattern.data());
+        ServerOptions options;
+        options.dbPath = (dir_ / "bench.db").string();
+        options.secrets = Secrets();
+        server_ = std::make_unique<GameServer>(std::move(options));
+        if (!server_->Start(&error_) && error_.empty()) error_ = "the server did not start";
+    }
+    ~BenchServer() {
+        server_.reset();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    BenchServer(const BenchServer&) = delete;
+    BenchServer& operator=(const BenchServer&) = delete;
+
+    std::string Url() const { return server_->BaseUrl(); }
+    const std::string& Error() const { return error_; }
+
+  private:
+    fs::path dir_;
+    std::unique_ptr<GameServer> server_;
+    std::string error_;
+};
+
+BenchServer& Server() {
+    static BenchServer server;
+    return server;
 }
 
 httplib::Client MakeClient() {
@@ -125,49 +73,10 @@ httplib::Client MakeClient() {
     return client;
 }
 
-// The raw text of a save file after months of play: every chapter passed, every slot
-// upgraded, a full bag, many buffs, two careers, tasks and red dots.
+// The raw text of the save file after months of play, as the save command writes it.
 std::string LateGameSaveText() {
-    Json save = Json::object();
-    save["Version"] = 100;
+    bench::Json save = bench::LateGameSave();
     save["UT"] = std::to_string(kNow);
-    save["LastTime"] = std::to_string(kNow - 600);
-    save["Experience"] = 987654;
-    save["Level"] = 38;
-    save["Skin"] = "skin_38";
-    save["Strength"] = 17;
-    save["RealNameStatus"] = 1;
-    save["Iq"] = 512;
-    save["Eq"] = 498;
-    save["Money"] = 2'000'000'000;
-    Json chapters = Json::object();
-    for (int chapter = 1; chapter <= 60; ++chapter) {
-        Json passPart = Json::object();
-        Json rewarded = Json::object();
-        for (int part = 1; part <= 5; ++part) {
-            passPart[std::to_string(part)] = part % 3 == 0 ? 4 : 6;
-            rewarded[std::to_string(part)] = true;
-        }
-        chapters[std::to_string(chapter <= 57 ? chapter : 100 + chapter - 57)] = {
-            {"PassPart", passPart}, {"Rewarded", rewarded}, {"Index", 5}, {"JumpTo", 5}};
-    }
-    save["Chapter"] = chapters;
-    Json furniture = Json::object();
-    for (const char* slot : {"Sofa", "TvDask", "Dask", "Fan", "Chest", "Bed", "Tv", "Shoebox",
-                             "DiningTables", "Washer"})
-        furniture[slot] = {{"Id", 109}, {"Level", 4}, {"Status", 2}, {"TotalLv", 44}};
-    save["NormalFurnitureDict"] = furniture;
-    Json buffs = Json::object();
-    for (int i = 0; i < 30; ++i) buffs[std::to_string(1001 + i)] = 86400 + i * 250;
-    save["Buffs"] = buffs;
-    Json bag = Json::object();
-    for (int i = 0; i < 40; ++i)
-        bag[std::to_string(i < 20 ? 30001 + i : 40001 + i)] = {{"Count", 3 + i}};
-    save["BagDict"] = bag;
-    Json mainTasks = Json::array();
-    for (int i = 0; i < 120; ++i) mainTasks.push_back(1000 + i);
-    save["MainTskRewardedIds"] = mainTasks;
-    save["JobEvtShowed"] = Json::array({1, 2, 3, 4});
     return save.dump(2);
 }
 
