@@ -8,6 +8,7 @@
 
 #include "platform/AppEnvironment.h"
 #include "platform/Log.h"
+#include "save/SaveDocument.h"
 
 namespace quistel {
 
@@ -61,17 +62,7 @@ std::string KeyValueFile::Dump(const Json& object) {
 
 std::optional<KeyValueFile::Json> KeyValueFile::Parse(const std::string& text,
                                                       std::string& reason) {
-    try {
-        auto value = Json::parse(text);
-        if (!value.is_object()) {
-            reason = "not a JSON object";
-            return std::nullopt;
-        }
-        return value;
-    } catch (const Json::exception& e) {
-        reason = e.what();
-        return std::nullopt;
-    }
+    return SaveDocument::Parse(text, reason);
 }
 
 std::optional<KeyValueFile::Json> KeyValueFile::LoadBackup() {
