@@ -117,26 +117,38 @@ public:
     template <class E>
     Unregister RegisterEvent(std::function<void(const E&)> handler) {
         auto& list = handlers_[typeid(E)];
+        if (!list) list = std::make_shared<HandlerList>();
         auto entry = std::make_shared<HandlerEntry>();
         entry->alive = true;
         entry->call = [h = std::move(handler)](const void* e) { h(*static_cast<const E*>(e)); };
-        list.push_back(entry);
+        list->entries.push_back(entry);
         std::weak_ptr<HandlerEntry> weak = entry;
         return Unregister([weak] {
             if (auto e = weak.lock()) e->alive = false;
         });
     }
 
+    // Handlers registered for the event while it is being sent run in this send too; one
+    // unregistered meanwhile is not called again. A handler may send events itself.
     template <class E>
     void SendEvent(const E& event) {
-        auto it = handlers_.find(typeid(E));
-        if (it == handlers_.end()) return;
-        // A handler may register more handlers while we walk; those run in this dispatch too.
-        for (std::size_t i = 0; i < it->second.size(); ++i) {
-            auto entry = it->second[i];
+        auto found = handlers_.find(typeid(E));
+        if (found == handlers_.end()) return;
+        // Held on its own: a handler that registers for a new event type may rehash the map.
+        const std::shared_ptr<HandlerList> list = found->second;
+        // Walk by index (the list may grow) and sweep out the unregistered only when the
+        // outermost send of this event ends, so that no send sees the entries move under it.
+        ++list->sending;
+        struct Sweep {
+            HandlerList& walked;
+            ~Sweep() {
+                if (--walked.sending == 0) std::erase_if(walked.entries, [](const auto& e) { return !e->alive; });
+            }
+        } sweep{*list};
+        for (std::size_t i = 0; i < list->entries.size(); ++i) {
+            const auto entry = list->entries[i];
             if (entry->alive) entry->call(&event);
         }
-        std::erase_if(it->second, [](const auto& e) { return !e->alive; });
     }
 
     template <class E>
@@ -159,6 +171,11 @@ private:
         std::function<void(const void*)> call;
         bool alive = false;
     };
+    struct HandlerList {
+        std::vector<std::shared_ptr<HandlerEntry>> entries;
+        // How many sends of the event are walking the list right now.
+        int sending = 0;
+    };
 
     template <class I, class Map>
     static I* Find(const Map& map) {
@@ -172,7 +189,7 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> utilities_;
     std::vector<std::shared_ptr<IModel>> modelOrder_;
     std::vector<std::shared_ptr<ISystem>> systemOrder_;
-    std::unordered_map<std::type_index, std::vector<std::shared_ptr<HandlerEntry>>> handlers_;
+    std::unordered_map<std::type_index, std::shared_ptr<HandlerList>> handlers_;
     bool initialised_ = false;
 };
 

@@ -25,12 +25,13 @@ public:
     void SetValue(T value) {
         if (value == value_) return;
         value_ = std::move(value);
-        // Walk by index so a callback may register or unregister others while we notify.
-        auto listeners = listeners_;
-        for (auto& entry : *listeners) {
+        // Walk a copy: a callback may register listeners, who hear from the next change on, or
+        // unregister them, who are skipped from then on, while the list itself changes.
+        const List snapshot = listeners_;
+        for (const auto& entry : snapshot) {
             if (entry->alive) entry->callback(value_);
         }
-        Compact();
+        std::erase_if(listeners_, [](const auto& e) { return !e->alive; });
     }
 
     // Changes the value without telling anyone (used when a model reads its saved state).
@@ -38,7 +39,7 @@ public:
 
     Unregister Register(Callback callback) {
         auto entry = std::make_shared<Entry>(Entry{std::move(callback), true});
-        listeners_->push_back(entry);
+        listeners_.push_back(entry);
         std::weak_ptr<Entry> weak = entry;
         return Unregister([weak] {
             if (auto e = weak.lock()) e->alive = false;
@@ -52,15 +53,8 @@ private:
     };
     using List = std::vector<std::shared_ptr<Entry>>;
 
-    void Compact() {
-        auto fresh = std::make_shared<List>();
-        for (auto& e : *listeners_)
-            if (e->alive) fresh->push_back(e);
-        listeners_ = fresh;
-    }
-
     T value_{};
-    std::shared_ptr<List> listeners_ = std::make_shared<List>();
+    List listeners_;
 };
 
 }  // namespace quistel

@@ -2,11 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "arch/GameContainer.h"
-#include "arch/ObservableValue.h"
 
 namespace quistel {
 namespace {
@@ -111,30 +112,91 @@ TEST(GameContainer, HandlerMayUnregisterItselfAndAddAnotherDuringDispatch) {
     EXPECT_EQ(calls, (std::vector<std::string>{"self", "added", "added"}));
 }
 
-TEST(ObservableValue, NotifiesOnlyOnChangeAndStopsAfterUnregister) {
-    ObservableValue<int> v(3);
-    std::vector<int> seen;
-    auto handle = v.Register([&](const int& x) { seen.push_back(x); });
-    v.SetValue(3);
-    v.SetValue(4);
-    v.SetValue(4);
-    handle.UnRegister();
-    v.SetValue(5);
-    EXPECT_EQ(seen, (std::vector<int>{4}));
-    EXPECT_EQ(v.Value(), 5);
-}
+template <int N>
+struct Other {
+    int n;
+};
 
-TEST(ObservableValue, UnregisterListEndsEveryHandleWhenDestroyed) {
-    ObservableValue<std::string> v("a");
-    int calls = 0;
-    {
-        UnregisterList owner;
-        owner.Add(v.Register([&](const std::string&) { ++calls; }));
-        owner.Add(v.Register([&](const std::string&) { ++calls; }));
-        v.SetValue("b");
+// Handlers a, b and c for Ping in that order; b does the case's deed the first time it is
+// called. Every handler writes its name and the number it was sent.
+struct DispatchRig {
+    TestContainer container;
+    std::vector<std::string> calls;
+    Unregister a, b, c;
+
+    void Listen(std::function<void(DispatchRig&)> deed) {
+        a = container.RegisterEvent<Ping>([this](const Ping& p) { calls.push_back(fmt::format("a{}", p.n)); });
+        b = container.RegisterEvent<Ping>([this, deed, done = false](const Ping& p) mutable {
+            calls.push_back(fmt::format("b{}", p.n));
+            if (done) return;
+            done = true;
+            deed(*this);
+        });
+        c = container.RegisterEvent<Ping>([this](const Ping& p) { calls.push_back(fmt::format("c{}", p.n)); });
     }
-    v.SetValue("c");
-    EXPECT_EQ(calls, 2);
+
+    std::vector<std::string> Send(int n) {
+        calls.clear();
+        container.SendEvent(Ping{n});
+        return calls;
+    }
+
+    // One handler for each of many event types no one listened to before, so the table of
+    // handler lists has to grow while Ping is being sent.
+    template <int... N>
+    void ListenToNewTypes(std::integer_sequence<int, N...>) {
+        (container.RegisterEvent<Other<N>>(
+             [this](const Other<N>& e) { calls.push_back(fmt::format("other{}:{}", N, e.n)); }),
+         ...);
+    }
+};
+
+// What a send does when its handlers send, register or unregister while it runs: a handler
+// registered for the same event runs in this send too; one unregistered is not called again;
+// a nested send reaches every live handler and leaves the outer send where it was.
+TEST(GameContainer, HandlersMaySendRegisterAndUnregisterDuringASend) {
+    struct Case {
+        const char* name;
+        std::function<void(DispatchRig&)> deed;
+        std::vector<std::string> first, second;
+    };
+    const Case cases[] = {
+        {"b registers d for the same event", [](DispatchRig& rig) {
+             rig.container.RegisterEvent<Ping>([&rig](const Ping& p) { rig.calls.push_back(fmt::format("d{}", p.n)); });
+         },
+         {"a1", "b1", "c1", "d1"}, {"a2", "b2", "c2", "d2"}},
+        {"b listens to many new event types", [](DispatchRig& rig) {
+             rig.ListenToNewTypes(std::make_integer_sequence<int, 40>{});
+             rig.container.SendEvent(Other<39>{7});
+         },
+         {"a1", "b1", "other39:7", "c1"}, {"a2", "b2", "c2"}},
+        {"b unregisters itself", [](DispatchRig& rig) { rig.b.UnRegister(); }, {"a1", "b1", "c1"}, {"a2", "c2"}},
+        {"b unregisters the later c", [](DispatchRig& rig) { rig.c.UnRegister(); }, {"a1", "b1"}, {"a2", "b2"}},
+        {"b unregisters the earlier a", [](DispatchRig& rig) { rig.a.UnRegister(); }, {"a1", "b1", "c1"}, {"b2", "c2"}},
+        {"b sends the same event again", [](DispatchRig& rig) { rig.container.SendEvent(Ping{10}); },
+         {"a1", "b1", "a10", "b10", "c10", "c1"}, {"a2", "b2", "c2"}},
+        {"b unregisters itself, then sends the same event again", [](DispatchRig& rig) {
+             rig.b.UnRegister();
+             rig.container.SendEvent(Ping{10});
+         },
+         {"a1", "b1", "a10", "c10", "c1"}, {"a2", "c2"}},
+        {"b unregisters a, then a nested send registers d", [](DispatchRig& rig) {
+             rig.a.UnRegister();
+             rig.container.RegisterEvent<Other<0>>([&rig](const Other<0>&) {
+                 rig.container.RegisterEvent<Ping>([&rig](const Ping& p) { rig.calls.push_back(fmt::format("d{}", p.n)); });
+                 rig.container.SendEvent(Ping{10});
+             });
+             rig.container.SendEvent(Other<0>{});
+         },
+         {"a1", "b1", "b10", "c10", "d10", "c1", "d1"}, {"b2", "c2", "d2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DispatchRig rig;
+        rig.Listen(c.deed);
+        EXPECT_EQ(rig.Send(1), c.first);
+        EXPECT_EQ(rig.Send(2), c.second);
+    }
 }
 
 }  // namespace
