@@ -16,6 +16,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 struct PhysicalRow {
     int line;
     std::vector<std::string> cells;
+    bool utf8;
 };
 
 std::string ColumnName(const std::string& header) {
@@ -25,6 +26,25 @@ std::string ColumnName(const std::string& header) {
 }
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+std::string Hex(unsigned char byte) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    return std::string("0x") + kDigits[byte >> 4] + kDigits[byte & 0xF];
+}
+
+// Text in another encoding would reach the screen as mojibake, so a line that is not UTF-8 is
+// reported at its first bad cell, dropped lines included: they are text of the file too.
+bool CheckUtf8(const std::vector<std::string>& cells, const std::string& file, int line, TableFaults& faults) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const auto at = TableText::FirstInvalidUtf8(cells[i]);
+        if (!at) continue;
+        faults.Report(file, line, static_cast<int>(i) + 1,
+                      "the text is not UTF-8 (byte " + Hex(static_cast<unsigned char>(cells[i][*at])) + " at byte " +
+                          std::to_string(*at + 1) + " of the cell); save the table as UTF-8");
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -73,8 +93,9 @@ CsvTable CsvController::ParseCsv(std::string_view text, const std::string& file,
     for (std::string_view line : SplitLines(text)) {
         ++lineNumber;
         auto cells = SplitCells(line);
+        const bool utf8 = CheckUtf8(cells, file, lineNumber, faults);
         if (cells.front().empty()) continue;
-        kept.push_back({lineNumber, std::move(cells)});
+        kept.push_back({lineNumber, std::move(cells), utf8});
     }
 
     CsvTable table;
@@ -109,6 +130,8 @@ CsvTable CsvController::ParseCsv(std::string_view text, const std::string& file,
     for (std::size_t r = headerIndex + 1; r < kept.size(); ++r) {
         PhysicalRow& source = kept[r];
         const int keyPosition = position++;
+        // Its bytes would only make the faults that quote it unreadable.
+        if (!source.utf8) continue;
         if (source.cells.size() > header.cells.size()) {
             faults.Report(file, source.line, table.headerCells + 1,
                           "the row has " + std::to_string(source.cells.size()) + " cells but the header has " +

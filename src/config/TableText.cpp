@@ -8,6 +8,35 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
+// The length of the well-formed UTF-8 sequence at the start of `text`, or 0. The second byte's
+// range is what rules out overlong forms, surrogates and code points past U+10FFFF.
+std::size_t SequenceLength(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned char secondLow = 0x80;
+    unsigned char secondHigh = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) secondLow = 0xA0;
+        if (lead == 0xED) secondHigh = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) secondLow = 0x90;
+        if (lead == 0xF4) secondHigh = 0x8F;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    if (byte(1) < secondLow || byte(1) > secondHigh) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+    return length;
+}
+
 }  // namespace
 
 std::optional<std::int32_t> TableText::ParseInt32(std::string_view text) {
@@ -21,6 +50,16 @@ std::optional<std::int32_t> TableText::ParseInt32(std::string_view text) {
     auto [ptr, ec] = std::from_chars(text.data(), end, value, 10);
     if (ec != std::errc() || ptr != end) return std::nullopt;
     return value;
+}
+
+std::optional<std::size_t> TableText::FirstInvalidUtf8(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t length = SequenceLength(text.substr(at));
+        if (length == 0) return at;
+        at += length;
+    }
+    return std::nullopt;
 }
 
 std::vector<std::string> TableText::Split(std::string_view text, char separator) {

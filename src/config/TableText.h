@@ -19,6 +19,11 @@ public:
     // Splits at every separator and keeps empty parts: "a||b" gives three parts, "" gives one.
     static std::vector<std::string> Split(std::string_view text, char separator);
 
+    // Where the first byte that does not start a well-formed UTF-8 sequence lies (from 0):
+    // overlong forms, surrogates, code points past U+10FFFF and cut-off sequences included.
+    // Nothing when the whole text is UTF-8.
+    static std::optional<std::size_t> FirstInvalidUtf8(std::string_view text);
+
     // Removes the double quotes the table export may put around a cell: every quote at the
     // start and every quote at the end.
     static std::string_view StripQuotes(std::string_view text);

@@ -70,7 +70,62 @@ INSTANTIATE_TEST_SUITE_P(
                       ReaderFault{"FieldWithoutColumn", "Level,Sceneup\n0,bg\n", false,
                                   "HouseLv.csv:1:3: the header has no column Exp", 1, 3},
                       ReaderFault{"RowShorterThanANeededColumn", "Level,Exp,Sceneup\n0,1\n", false,
-                                  "HouseLv.csv:2:3: the row has no cell for column Sceneup", 2, 3}),
+                                  "HouseLv.csv:2:3: the row has no cell for column Sceneup", 2, 3},
+                      // Text that is not UTF-8 would show as mojibake; the fault names the first bad byte.
+                      ReaderFault{"GbkText", "Level,Exp,Sceneup\n0,1,\xC4\xE3\xBA\xC3\n", false,
+                                  "HouseLv.csv:2:3: the text is not UTF-8 (byte 0xC4 at byte 1 of the cell); save "
+                                  "the table as UTF-8",
+                                  2, 3},
+                      ReaderFault{"LoneContinuationByte", "Level,Exp,Sceneup\n0,1,bg\x80\n", false,
+                                  "HouseLv.csv:2:3: the text is not UTF-8 (byte 0x80 at byte 3 of the cell); save "
+                                  "the table as UTF-8",
+                                  2, 3},
+                      ReaderFault{"OverlongTwoBytes", "Level,Exp,Sceneup\n0,1,\xC0\xAF\n", false,
+                                  "HouseLv.csv:2:3: the text is not UTF-8 (byte 0xC0 at byte 1 of the cell); save "
+                                  "the table as UTF-8",
+                                  2, 3},
+                      ReaderFault{"OverlongThreeBytes", "Level,Exp,Sceneup\n0,1,a\xE0\x9F\xBF\n", false,
+                                  "HouseLv.csv:2:3: the text is not UTF-8 (byte 0xE0 at byte 2 of the cell); save "
+                                  "the table as UTF-8",
+                                  2, 3},
+                      ReaderFault{"OverlongFourBytes", "Level,Exp,Sceneup\n0,1,\xF0\x8F\xBF\xBF\n", false,
+                                  "HouseLv.csv:2:3: the text is not UTF-8 (byte 0xF0 at byte 1 of the cell); save "
+                                  "the table as UTF-8",
+                                  2, 3},
+                      ReaderFault{"Surrogate", "Level,Exp,Sceneup\n0,1,\xED\xA0\x80\n", false,
+                                  "HouseLv.csv:2:3: the text is not UTF-8 (byte 0xED at byte 1 of the cell); save "
+                                  "the table as UTF-8",
+                                  2, 3},
+                      ReaderFault{"BeyondTheLastCodePoint", "Level,Exp,Sceneup\n0,1,\xF4\x90\x80\x80\n", false,
+                                  "HouseLv.csv:2:3: the text is not UTF-8 (byte 0xF4 at byte 1 of the cell); save "
+                                  "the table as UTF-8",
+                                  2, 3},
+                      ReaderFault{"ByteNeverInUtf8", "Level,Exp,Sceneup\n0,1,\xFF\n", false,
+                                  "HouseLv.csv:2:3: the text is not UTF-8 (byte 0xFF at byte 1 of the cell); save "
+                                  "the table as UTF-8",
+                                  2, 3},
+                      // A sequence cut off by the end of its cell, before a comma or at the end of the file.
+                      ReaderFault{"TruncatedBeforeAComma", "Level,Exp,Sceneup,Note\n0,1,\xE4\xBD,x\n", false,
+                                  "HouseLv.csv:2:3: the text is not UTF-8 (byte 0xE4 at byte 1 of the cell); save "
+                                  "the table as UTF-8",
+                                  2, 3},
+                      ReaderFault{"TruncatedAtTheEnd", "Level,Exp,Sceneup\n0,1,\xF0\x9F\x98", false,
+                                  "HouseLv.csv:2:3: the text is not UTF-8 (byte 0xF0 at byte 1 of the cell); save "
+                                  "the table as UTF-8",
+                                  2, 3},
+                      ReaderFault{"TruncatedBeforeAnotherLead", "Level,Exp,Sceneup\n0,1,\xE4\xE4\xBD\xA0\n", false,
+                                  "HouseLv.csv:2:3: the text is not UTF-8 (byte 0xE4 at byte 1 of the cell); save "
+                                  "the table as UTF-8",
+                                  2, 3},
+                      ReaderFault{"InTheHeader", "Level,Exp,Scene\xA1\n", false,
+                                  "HouseLv.csv:1:3: the text is not UTF-8 (byte 0xA1 at byte 6 of the cell); save "
+                                  "the table as UTF-8",
+                                  1, 3},
+                      // A dropped line is still text of the file.
+                      ReaderFault{"InADroppedLine", "Level,Exp,Sceneup\n,\xB2\xE2\xCA\xD4\n0,1,bg\n", false,
+                                  "HouseLv.csv:2:2: the text is not UTF-8 (byte 0xB2 at byte 1 of the cell); save "
+                                  "the table as UTF-8",
+                                  2, 2}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(TableFault, ProfessionNeedsItsDescriptionAndHeaderRows) {
@@ -83,6 +138,45 @@ TEST(TableFault, ProfessionNeedsItsDescriptionAndHeaderRows) {
         what = e.what();
     }
     EXPECT_EQ(what, "Profession.csv:2:1: the table has no description and header rows");
+}
+
+// Every form of UTF-8 at the edges of its byte ranges, after a byte-order mark.
+TEST(TableFault, AcceptsEveryUtf8Form) {
+    test::TableFolder folder;
+    const std::string texts[] = {
+        "\x7F",              // U+007F, the last single byte
+        "\xC2\x80",          // U+0080, the first of two bytes
+        "\xDF\xBF",          // U+07FF
+        "\xE0\xA0\x80",      // U+0800, the first of three bytes
+        "\xED\x9F\xBF",      // U+D7FF, just below the surrogates
+        "\xEE\x80\x80",      // U+E000, just above them
+        "\xEF\xBF\xBF",      // U+FFFF
+        "\xF0\x90\x80\x80",  // U+10000, the first of four bytes
+        "\xF4\x8F\xBF\xBF",  // U+10FFFF, the last code point
+        "小屋，“你好”😀",
+    };
+    std::string table = "\xEF\xBB\xBFLevel,Exp,Sceneup\n";
+    for (const auto& text : texts) table += "0,1," + text + "\n";
+    folder.Write("HouseLv.csv", table);
+    const auto dict = CsvController::LoadCsvData<SceneExp>("HouseLv", false, false);
+    ASSERT_EQ(dict.size(), std::size(texts));
+    for (std::size_t i = 0; i < std::size(texts); ++i) EXPECT_EQ(dict.at(static_cast<int>(i))->Sceneup, texts[i]);
+}
+
+// A line that is not UTF-8 is not read further, so no later fault quotes its bytes.
+TEST(TableFault, CollectsOneEncodingFaultPerLine) {
+    test::TableFolder folder;
+    folder.Write("HouseLv.csv", "Level,Exp,Sceneup\n0,\xB0\xA1,\xC4\xE3\n1,2,ok\n2,3,\xC4\xE3\n");
+    auto faults = TableFaults::Collecting();
+    CsvController::LoadTable<SceneExp>("HouseLv", false, false, faults);
+    std::vector<std::string> found;
+    for (const auto& fault : faults.All()) found.emplace_back(fault.what());
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         "HouseLv.csv:2:2: the text is not UTF-8 (byte 0xB0 at byte 1 of the cell); save the table "
+                         "as UTF-8",
+                         "HouseLv.csv:4:3: the text is not UTF-8 (byte 0xC4 at byte 1 of the cell); save the table "
+                         "as UTF-8",
+                     }));
 }
 
 TEST(TableFault, LimitsIntegersToThirtyTwoBits) {
