@@ -308,10 +308,8 @@ bool LoginUIWin::MinorMayPlay(const LocalDate& now) {
 
 void LoginUIWin::afterLoad() {
     if (entered_) return;
-    if (!OtherDataManager::Instance().HotSwitch) {
-        realEnter();
-        return;
-    }
+    // The review flag is one server setting for every player, so it may change what the
+    // login offers but never lets a minor or an unverified account past the gate.
     const int status =
         TheGameUtils::PBM != nullptr ? TheGameUtils::PBM->RealNameStatus().Value() : 0;
     Log::Get().info("In-afterLoad:{0}", LoginTypeValue());

@@ -128,14 +128,15 @@ class LoginReviewVersionTest : public test::LoginFixture {
     std::string ReviewVersion() const override { return "100"; }
 };
 
-TEST_F(LoginReviewVersionTest, TheVersionUnderReviewSkipsTheRealNameGate) {
+TEST_F(LoginReviewVersionTest, TheVersionUnderReviewStillMeetsTheRealNameGate) {
     ScopedLogCapture log;
     NewGuestToAccountWindow();
     EXPECT_FALSE(OtherDataManager::Instance().HotSwitch);
     ASSERT_TRUE(Tap(WindowType::EnterGameWin, "Panel/StartBtn"));
     Settle();
-    EXPECT_TRUE(Entered()) << OpenWindows();
-    EXPECT_FALSE(log.Contains("实名认证：0"));
+    EXPECT_FALSE(Entered()) << OpenWindows();
+    EXPECT_TRUE(IsOpen(WindowType::RealNameWin)) << OpenWindows();
+    EXPECT_TRUE(log.Contains("实名认证：0"));
 }
 
 TEST_F(LoginFailureTest, ClearingTheSaveWaitsForItsUploadThenForgetsTheAccount) {

@@ -51,8 +51,10 @@ TEST_F(LoginGateTest, AdultsEnterMinorsOnlyOnFridayToSundayEveningsAndTheUnverif
         Outcome outcome;
     };
     const Case cases[] = {
-        {"review version, unverified", false, 0, 16, 10, 0, Outcome::Enters},
-        {"review version, minor at the wrong hour", false, 2, 16, 10, 0, Outcome::Enters},
+        // The version under review hides ways of logging in, never the minors' rules.
+        {"review version, unverified", false, 0, 16, 10, 0, Outcome::RealNameForm},
+        {"review version, minor at the wrong hour", false, 2, 16, 10, 0, Outcome::MinorsNotice},
+        {"review version, adult", false, 1, 16, 10, 0, Outcome::Enters},
         {"adult on a Monday morning", true, 1, 16, 10, 0, Outcome::Enters},
         {"minor, Friday 20:00", true, 2, 13, 20, 0, Outcome::Enters},
         {"minor, Saturday 20:30", true, 2, 14, 20, 30, Outcome::Enters},
