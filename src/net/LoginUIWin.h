@@ -20,8 +20,10 @@ class LoginUIWin : public BaseWindow {
   public:
     static constexpr const char* LAST_LOGIN_TYPE_LB = "LAST_LOGIN_TYPE_LB";
     static constexpr const char* kVersionPrefix = "版本号：";
+    // The game keeps no calendar of public holidays, so the notice names only the evenings
+    // MinorMayPlay lets in.
     static constexpr const char* kMinorNotice =
-        "仅允许未成年人在周五、周六、周日和法定节假日的 20:00 至 21:00 进行游戏。";
+        "仅允许未成年人在周五、周六、周日的 20:00 至 21:00 进行游戏。";
 
     // The login screen while it is shown.
     static inline LoginUIWin* Ins = nullptr;

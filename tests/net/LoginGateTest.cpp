@@ -92,7 +92,7 @@ TEST_F(LoginGateTest, TheMinorsNoticeLeadsBackToTheAccountWindow) {
     ASSERT_TRUE(IsOpen(WindowType::TipsWindow));
     EXPECT_EQ(TextOf(WindowType::TipsWindow, "Panel/Title"), "提示");
     EXPECT_EQ(TextOf(WindowType::TipsWindow, "Panel/Msg"),
-              "仅允许未成年人在周五、周六、周日和法定节假日的 20:00 至 21:00 进行游戏。");
+              "仅允许未成年人在周五、周六、周日的 20:00 至 21:00 进行游戏。");
     ASSERT_TRUE(Tap(WindowType::TipsWindow, "Panel/EnterBtn"));
     Run(0.7);
     EXPECT_FALSE(IsOpen(WindowType::TipsWindow));
@@ -104,6 +104,26 @@ TEST_F(LoginGateTest, TheMinorsNoticeLeadsBackToTheAccountWindow) {
     Settle();
     EXPECT_TRUE(Entered());
     EXPECT_FALSE(log.Contains("/get-arch-v : 200")) << "the save is not loaded a second time";
+}
+
+TEST_F(LoginGateTest, TheMinorsRulesPromiseOnlyTheHoursTheGateKeeps) {
+    // National Day 2025 is a Wednesday: a public holiday, but not an evening the gate opens.
+    NewGuestToAccountWindow();
+    auto& save = KeyValueFile::Default();
+    save.Set("RealNameStatus", 2);
+    ASSERT_TRUE(save.StoreCache());
+    SetLocalTime(2025, 10, 1, 20, 30);
+    ASSERT_TRUE(Tap(WindowType::EnterGameWin, "Panel/StartBtn"));
+    Settle();
+    ASSERT_TRUE(IsOpen(WindowType::TipsWindow)) << OpenWindows();
+    EXPECT_FALSE(Entered());
+    EXPECT_EQ(TextOf(WindowType::TipsWindow, "Panel/Msg"),
+              "仅允许未成年人在周五、周六、周日的 20:00 至 21:00 进行游戏。");
+    // The real-name form tells the same rule before anyone is held by it.
+    WindowManager::Instance().OpenWindow(WindowType::RealNameWin);
+    const std::string form = TextOf(WindowType::RealNameWin, "Panel/Msg");
+    EXPECT_NE(form.find("周五、周六、周日的 20:00 至 21:00"), std::string::npos) << form;
+    EXPECT_EQ(form.find("节假日"), std::string::npos) << form;
 }
 
 TEST_F(LoginGateTest, ADoubleTapOnStartLoadsTheSaveAndSetsUpTheLobbyOnce) {
