@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "net/AccRecCode.h"
+#include "net/ArchiveVersion.h"
 #include "net/AuthHelper.h"
 #include "net/quistel.pb.h"
 #include "platform/Log.h"
@@ -203,10 +204,10 @@ GameOperations::Answer GameOperations::RunGetArchiveVersion(const std::string& b
     const int account = CheckAccount(store_, request, secrets_, Code(AccRecCode::LoadErr));
     if (account != Code(AccRecCode::Suc)) return Reply(answer, account);
 
-    const ServerStore::Found<std::int32_t> version = store_.ArchiveVersion(request.uid());
+    const ServerStore::Found<std::int64_t> version = store_.ArchiveVersion(request.uid());
     if (version.status == ServerStore::Status::Missing) return Reply(answer, AccRecCode::LoadEmpty);
     if (!version.Ok()) return Reply(answer, AccRecCode::LoadErr);
-    answer.set_version(version.value);
+    ArchiveVersion::Set(answer, version.value);
     return Reply(answer, AccRecCode::Suc);
 }
 
@@ -220,7 +221,7 @@ GameOperations::Answer GameOperations::RunGetArchive(const std::string& body) {
     ServerStore::Found<ServerStore::StoredArchive> stored = store_.LoadArchive(request.uid());
     if (stored.status == ServerStore::Status::Missing) return Reply(answer, AccRecCode::LoadEmpty);
     if (!stored.Ok()) return Reply(answer, AccRecCode::LoadErr);
-    answer.set_version(stored.value.version);
+    ArchiveVersion::Set(answer, stored.value.version);
     answer.set_archive(std::move(stored.value.archive));
     answer.set_check(std::move(stored.value.check));
     return Reply(answer, AccRecCode::Suc);
@@ -235,14 +236,21 @@ GameOperations::Answer GameOperations::RunSaveArchive(const std::string& body) {
     if (account != Code(AccRecCode::Suc)) return Reply(answer, account);
 
     const quistel::Archive& archive = request.arch();
-    if (!SameSecret(archive.check(),
-                    AuthHelper::ArchiveCheck(archive.archive(), archive.version(), secrets_)))
+    const std::int64_t version = ArchiveVersion::Of(archive);
+    if (!SameSecret(archive.check(), AuthHelper::ArchiveCheck(archive.archive(), version, secrets_)))
         return Reply(answer, AccRecCode::SaveCheckErr);
-    const ServerStore::StoredArchive stored{archive.version(), archive.archive(), archive.check()};
-    if (store_.SaveArchive(request.auth().uid(), stored, clock_->UnixSeconds()) !=
-        ServerStore::Status::Ok)
-        return Reply(answer, AccRecCode::SaveUpdataFail);
-    return Reply(answer, AccRecCode::Suc);
+    const ServerStore::StoredArchive stored{version, archive.archive(), archive.check()};
+    // Uploads may overtake each other on the way: an older archive never replaces a newer one.
+    switch (store_.SaveArchive(request.auth().uid(), stored, clock_->UnixSeconds())) {
+        case ServerStore::Status::Ok:
+            return Reply(answer, AccRecCode::Suc);
+        case ServerStore::Status::Outdated:
+            return Reply(answer, AccRecCode::SaveOutdated);
+        case ServerStore::Status::Missing:
+        case ServerStore::Status::Failed:
+            break;
+    }
+    return Reply(answer, AccRecCode::SaveUpdataFail);
 }
 
 }  // namespace quistel

@@ -167,7 +167,8 @@ bool ServerStore::Prepare(std::string* error) {
          "INSERT INTO archives (uid, version, archive, archive_check, saved) VALUES (?1, ?2, ?3, "
          "?4, ?5) "
          "ON CONFLICT (uid) DO UPDATE SET version = excluded.version, archive = excluded.archive, "
-         "archive_check = excluded.archive_check, saved = excluded.saved"},
+         "archive_check = excluded.archive_check, saved = excluded.saved "
+         "WHERE excluded.version >= archives.version"},
     };
     for (const auto& [slot, sql] : statements) {
         if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr) !=
@@ -242,12 +243,12 @@ ServerStore::Status ServerStore::SetRealName(std::int32_t uid, RealName value, s
     return sqlite3_changes(db_) == 1 ? Status::Ok : Status::Missing;
 }
 
-ServerStore::Found<std::int32_t> ServerStore::ArchiveVersion(std::int32_t uid) {
+ServerStore::Found<std::int64_t> ServerStore::ArchiveVersion(std::int32_t uid) {
     std::lock_guard lock(mutex_);
     StatementUse use(selectVersion_);
     sqlite3_bind_int(selectVersion_, 1, uid);
     const int rc = sqlite3_step(selectVersion_);
-    if (rc == SQLITE_ROW) return {Status::Ok, sqlite3_column_int(selectVersion_, 0)};
+    if (rc == SQLITE_ROW) return {Status::Ok, sqlite3_column_int64(selectVersion_, 0)};
     if (rc == SQLITE_DONE) return {Status::Missing, 0};
     LogFailure("reading an archive version");
     return {};
@@ -260,7 +261,7 @@ ServerStore::Found<ServerStore::StoredArchive> ServerStore::LoadArchive(std::int
     const int rc = sqlite3_step(selectArchive_);
     if (rc == SQLITE_ROW)
         return {Status::Ok,
-                StoredArchive{sqlite3_column_int(selectArchive_, 0), ColumnText(selectArchive_, 1),
+                StoredArchive{sqlite3_column_int64(selectArchive_, 0), ColumnText(selectArchive_, 1),
                               ColumnText(selectArchive_, 2)}};
     if (rc == SQLITE_DONE) return {Status::Missing, {}};
     LogFailure("reading an archive");
@@ -272,7 +273,7 @@ ServerStore::Status ServerStore::SaveArchive(std::int32_t uid, const StoredArchi
     std::lock_guard lock(mutex_);
     StatementUse use(upsertArchive_);
     const bool bound = sqlite3_bind_int(upsertArchive_, 1, uid) == SQLITE_OK &&
-                       sqlite3_bind_int(upsertArchive_, 2, archive.version) == SQLITE_OK &&
+                       sqlite3_bind_int64(upsertArchive_, 2, archive.version) == SQLITE_OK &&
                        BindText(upsertArchive_, 3, archive.archive) &&
                        BindText(upsertArchive_, 4, archive.check) &&
                        sqlite3_bind_int64(upsertArchive_, 5, now) == SQLITE_OK;
@@ -280,7 +281,7 @@ ServerStore::Status ServerStore::SaveArchive(std::int32_t uid, const StoredArchi
         LogFailure("storing an archive");
         return Status::Failed;
     }
-    return Status::Ok;
+    return sqlite3_changes(db_) == 1 ? Status::Ok : Status::Outdated;
 }
 
 }  // namespace quistel

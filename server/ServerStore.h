@@ -16,7 +16,8 @@ namespace quistel {
 // prepared once at opening and takes its values only through bindings.
 class ServerStore {
   public:
-    enum class Status { Ok, Missing, Failed };
+    // Outdated: an archive older than the stored one, which stays.
+    enum class Status { Ok, Missing, Failed, Outdated };
 
     template <class T>
     struct Found {
@@ -26,7 +27,7 @@ class ServerStore {
     };
 
     struct StoredArchive {
-        std::int32_t version = 0;
+        std::int64_t version = 0;
         std::string archive;
         std::string check;
     };
@@ -48,9 +49,11 @@ class ServerStore {
     Found<RealName> RealNameOf(std::int32_t uid);
     Status SetRealName(std::int32_t uid, RealName value, std::int64_t now);
 
-    Found<std::int32_t> ArchiveVersion(std::int32_t uid);
+    Found<std::int64_t> ArchiveVersion(std::int32_t uid);
     Found<StoredArchive> LoadArchive(std::int32_t uid);
-    // Replaces the account's archive with this one, whatever its version.
+    // Replaces the account's archive with this one unless the stored one has a higher
+    // version (Outdated). The comparison and the write are one statement, so two uploads that
+    // arrive together cannot both pass the check.
     Status SaveArchive(std::int32_t uid, const StoredArchive& archive, std::int64_t now);
 
   private:

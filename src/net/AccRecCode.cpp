@@ -32,6 +32,8 @@ std::string AccRecCodeText(int code) {
             return "读取存档 读取出错";
         case AccRecCode::LoadEmpty:
             return "读取存档 无存档";
+        case AccRecCode::SaveOutdated:
+            return "保存存档 云端已有更新的存档";
     }
     return fmt::format("未知结果码 {}", code);
 }

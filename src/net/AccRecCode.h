@@ -20,6 +20,8 @@ enum class AccRecCode : int {
     SaveUpdataFail = 21,
     LoadErr = 22,
     LoadEmpty = 23,
+    // The archive sent is older than the one the server holds: it was not stored.
+    SaveOutdated = 24,
 };
 
 // The text the game logs for a result code; a code the server is not known to send gives a

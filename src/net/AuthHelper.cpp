@@ -152,7 +152,7 @@ std::string AuthHelper::PasswordDigest(std::string_view password, std::int64_t U
                               std::to_string(UID));
 }
 
-std::string AuthHelper::ArchiveCheck(std::string_view archive, std::int32_t version,
+std::string AuthHelper::ArchiveCheck(std::string_view archive, std::int64_t version,
                                      const LoginSecrets& secrets) {
     return NetUtilsEx::Md5Sum(secrets.salt1 + std::string(archive) + std::to_string(version));
 }

@@ -37,7 +37,7 @@ class AuthHelper {
     static std::string PasswordDigest(std::string_view password, std::int64_t UT, std::int32_t UID,
                                       const LoginSecrets& secrets = LoginSecrets::Current());
     // Md5Sum(salt1 + archive + decimal version).
-    static std::string ArchiveCheck(std::string_view archive, std::int32_t version,
+    static std::string ArchiveCheck(std::string_view archive, std::int64_t version,
                                     const LoginSecrets& secrets = LoginSecrets::Current());
     // The init request's check value: ut reduced into [0, modulus), plus the addend.
     static std::int64_t InitMagic(std::int64_t ut,

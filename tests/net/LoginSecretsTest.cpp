@@ -56,7 +56,8 @@ TEST(AccRecCodeTest, TextsOfEveryCodeAndOfUnknownOnes) {
         {6, "用户注册出错"},       {8, "用户不存在"},
         {9, "密码错误"},           {20, "保存存档 数据校验无效"},
         {21, "保存存档 更新失败"}, {22, "读取存档 读取出错"},
-        {23, "读取存档 无存档"},   {7, "未知结果码 7"},
+        {23, "读取存档 无存档"},   {24, "保存存档 云端已有更新的存档"},
+        {7, "未知结果码 7"},
         {15, "未知结果码 15"},     {-3, "未知结果码 -3"},
     };
     for (const auto& c : cases) EXPECT_EQ(AccRecCodeText(c.code), c.text) << c.code;

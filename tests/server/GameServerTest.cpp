@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <regex>
 #include <set>
 #include <thread>
@@ -271,16 +272,60 @@ TEST_F(GameServerTest, ArchiveSaveVersionAndDownloadRoundTrip) {
     EXPECT_EQ(fetched.archive(), first);
     EXPECT_EQ(fetched.check(), AuthHelper::ArchiveCheck(first, version, secrets_));
 
-    // One whole file wins: an upload replaces the archive, also with an older version.
+    // One whole file wins, but never an older one: uploads may overtake each other on the
+    // way, and the one that arrives last is not always the newest.
     const std::string older = R"({"GameData":"{\"UT\":\"1718000000\"}"})";
-    EXPECT_EQ(CodeOf("save-archive", SaveRequest(guest, older, 1'718'000'000)), 1);
-    const auto replaced = Call<quistel::Archive>("get-archive", AuthFor(guest));
-    EXPECT_EQ(replaced.version(), 1'718'000'000);
-    EXPECT_EQ(replaced.archive(), older);
+    EXPECT_EQ(CodeOf("save-archive", SaveRequest(guest, older, 1'718'000'000)),
+              Code(AccRecCode::SaveOutdated));
+    const auto kept = Call<quistel::Archive>("get-archive", AuthFor(guest));
+    EXPECT_EQ(kept.version(), version);
+    EXPECT_EQ(kept.archive(), first);
+    // The same version again (an upload whose answer was lost) and a newer one replace it.
+    for (const auto& [text, newVersion] :
+         {std::pair<std::string, std::int32_t>{R"({"GameData":"again"})", version},
+          std::pair<std::string, std::int32_t>{R"({"GameData":"newer"})", version + 1}}) {
+        EXPECT_EQ(CodeOf("save-archive", SaveRequest(guest, text, newVersion)), 1);
+        const auto replaced = Call<quistel::Archive>("get-archive", AuthFor(guest));
+        EXPECT_EQ(replaced.version(), newVersion);
+        EXPECT_EQ(replaced.archive(), text);
+    }
 
     // Archives belong to their account.
     const Guest other = RegisterGuest();
     EXPECT_EQ(CodeOf("get-archive", AuthFor(other)), Code(AccRecCode::LoadEmpty));
+}
+
+TEST_F(GameServerTest, VersionsBeyond2038TravelInFullWhileOlderPeersKeepTheir32BitVersion) {
+    constexpr std::int64_t k2039 = 2'200'000'000;
+    constexpr std::int32_t kFarthest32 = std::numeric_limits<std::int32_t>::max();
+    const std::string text = R"({"GameData":"2039"})";
+    const Guest guest = RegisterGuest();
+    EXPECT_EQ(CodeOf("save-archive", SaveRequest(guest, text, k2039)), 1);
+    for (const char* path : {"get-arch-v", "get-archive"}) {
+        SCOPED_TRACE(path);
+        const auto answer = Call<quistel::Archive>(path, AuthFor(guest));
+        EXPECT_EQ(answer.version64(), k2039);
+        // A peer that reads only the 32-bit field still sees the newest archive there is.
+        EXPECT_EQ(answer.version(), kFarthest32);
+    }
+    EXPECT_EQ(CodeOf("save-archive", SaveRequest(guest, text, k2039 - 1)),
+              Code(AccRecCode::SaveOutdated));
+
+    // An older peer sends the version only in the 32-bit field, its check over that number.
+    const auto oldPeerUpload = [&](const Guest& who, std::int32_t version) {
+        quistel::SaveArchive request;
+        *request.mutable_auth() = AuthFor(who);
+        request.mutable_arch()->set_version(version);
+        request.mutable_arch()->set_archive(text);
+        request.mutable_arch()->set_check(AuthHelper::ArchiveCheck(text, version, secrets_));
+        return CodeOf("save-archive", request);
+    };
+    EXPECT_EQ(oldPeerUpload(guest, 1'718'424'000), Code(AccRecCode::SaveOutdated));
+    const Guest older = RegisterGuest();
+    EXPECT_EQ(oldPeerUpload(older, 1'718'424'000), 1);
+    const auto stored = Call<quistel::Archive>("get-arch-v", AuthFor(older));
+    EXPECT_EQ(stored.version(), 1'718'424'000);
+    EXPECT_EQ(stored.version64(), 1'718'424'000);
 }
 
 TEST_F(GameServerTest, AnArchiveWhoseCheckDoesNotMatchIsRefusedAndTheStoredOneStays) {

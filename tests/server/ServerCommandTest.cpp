@@ -11,6 +11,8 @@
 #include <optional>
 #include <thread>
 
+#include "net/AccRecCode.h"
+#include "net/ArchiveVersion.h"
 #include "net/AuthHelper.h"
 #include "net/LoginSecrets.h"
 #include "net/quistel.pb.h"
@@ -170,6 +172,59 @@ TEST_F(ServerCommandTest, RefusesPlainHttpBeyondLoopbackAndADatabaseItCannotOpen
         EXPECT_NE(*code, 0);
         EXPECT_NE(server.Output().find(c.message), std::string::npos) << server.Output();
     }
+}
+
+TEST_F(ServerCommandTest, AnUploadThatArrivesAfterANewerOneIsRefusedAndTheNewerStays) {
+    ServerProcess server({"--port", "0", "--db", (dir_ / "server.db").string()},
+                         dir_ / "out.txt");
+    ASSERT_GT(server.Pid(), 0);
+    const auto address = server.WaitForAddress();
+    ASSERT_TRUE(address) << server.Output();
+    const auto secrets = LoginSecrets::FromSettings(
+        Settings::Load(fs::path(QUISTEL_SOURCE_RESOURCES) / "config" / "defaults.json", {}));
+    httplib::Client client(*address);
+    client.set_read_timeout(10);
+    const auto call = [&client](const std::string& path, const google::protobuf::Message& request,
+                                google::protobuf::Message& answer) {
+        const auto result =
+            client.Post(("/" + path).c_str(), request.SerializeAsString(), "application/octet-stream");
+        ASSERT_TRUE(result) << path;
+        ASSERT_EQ(result->status, 200) << path;
+        ASSERT_TRUE(answer.ParseFromString(result->body)) << path;
+    };
+
+    constexpr std::int64_t kNow = 1'718'424'000;
+    quistel::AuthLogin registration;
+    registration.set_ut(kNow);
+    registration.set_token(AuthHelper::LoginToken(kNow, secrets));
+    quistel::RAuthLogin guest;
+    call("visitor-reg", registration, guest);
+    ASSERT_EQ(guest.code(), 1);
+    const std::string password = AuthHelper::DecryptB64Pwd(guest.pwd(), guest.ut(), secrets);
+    quistel::UserAuth auth;
+    auth.set_ut(kNow);
+    auth.set_uid(guest.uid());
+    auth.set_pwd(AuthHelper::PasswordDigest(password, kNow, guest.uid(), secrets));
+    const auto upload = [&](const std::string& text, std::int64_t version) {
+        quistel::SaveArchive request;
+        *request.mutable_auth() = auth;
+        ArchiveVersion::Set(*request.mutable_arch(), version);
+        request.mutable_arch()->set_archive(text);
+        request.mutable_arch()->set_check(AuthHelper::ArchiveCheck(text, version, secrets));
+        quistel::RCode answer;
+        call("save-archive", request, answer);
+        return answer.code();
+    };
+
+    // The quit upload overtakes the quarter-hour one that was sent before it.
+    EXPECT_EQ(upload(R"({"GameData":"at quit"})", kNow + 900), 1);
+    EXPECT_EQ(upload(R"({"GameData":"a quarter-hour in"})", kNow),
+              static_cast<int>(AccRecCode::SaveOutdated));
+    quistel::Archive stored;
+    call("get-archive", auth, stored);
+    EXPECT_EQ(stored.code(), 1);
+    EXPECT_EQ(ArchiveVersion::Of(stored), kNow + 900);
+    EXPECT_EQ(stored.archive(), R"({"GameData":"at quit"})");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "net/ArchiveVersion.h"
 #include "net/AuthHelper.h"
 #include "platform/Log.h"
 #include "support/TestEnvironment.h"
@@ -149,10 +150,10 @@ quistel::UserAuth ServerTest::AuthFor(const Guest& guest, std::int64_t ut) const
 }
 
 quistel::SaveArchive ServerTest::SaveRequest(const Guest& guest, const std::string& archive,
-                                             std::int32_t version) const {
+                                             std::int64_t version) const {
     quistel::SaveArchive request;
     *request.mutable_auth() = AuthFor(guest);
-    request.mutable_arch()->set_version(version);
+    ArchiveVersion::Set(*request.mutable_arch(), version);
     request.mutable_arch()->set_archive(archive);
     request.mutable_arch()->set_check(AuthHelper::ArchiveCheck(archive, version, secrets_));
     return request;

@@ -69,8 +69,9 @@ class ServerTest : public ::testing::Test {
     // Registers a guest the way the game does and deciphers its password.
     Guest RegisterGuest();
     quistel::UserAuth AuthFor(const Guest& guest, std::int64_t ut = kNow) const;
+    // An upload as the game sends it: the version in both fields.
     quistel::SaveArchive SaveRequest(const Guest& guest, const std::string& archive,
-                                     std::int32_t version) const;
+                                     std::int64_t version) const;
     quistel::IdCard IdCardRequest(const Guest& guest, const std::string& number,
                                   const std::string& name) const;
 
