@@ -44,23 +44,37 @@ int main(int argc, char** argv) {
     quistel::ServerOptions options;
     int port = -1;
     app.add_option("--db", db, "the SQLite file of accounts and archives (created when missing)")
-        ->required();
+        ->required()
+        ->option_text("FILE (required)");
     app.add_option(
            "--port", port,
            "port to listen on, 0 for any free one (default: /server/httpsPort of the settings)")
-        ->check(CLI::Range(0, 65535));
-    app.add_option("--bind", options.bindAddress, "address to listen on (default: 127.0.0.1)");
-    auto* cert = app.add_option("--cert", options.certFile, "PEM certificate: serve HTTPS")
-                     ->check(CLI::ExistingFile);
-    auto* key = app.add_option("--key", options.keyFile, "PEM private key of the certificate")
-                    ->check(CLI::ExistingFile);
+        ->check(CLI::Range(0, 65535))
+        ->option_text("PORT");
+    app.add_option("--bind", options.bindAddress, "address to listen on (default: 127.0.0.1)")
+        ->option_text("ADDR");
+    auto* cert =
+        app.add_option("--cert", options.certFile, "PEM certificate: serve HTTPS (needs --key)")
+            ->check(CLI::ExistingFile)
+            ->option_text("FILE");
+    auto* key = app.add_option("--key", options.keyFile,
+                               "PEM private key of the certificate (needs --cert)")
+                    ->check(CLI::ExistingFile)
+                    ->option_text("FILE");
     cert->needs(key);
     key->needs(cert);
     app.add_option("--resources", resources,
-                   "the game's resources folder, for the login secrets (default: the shipped one)");
+                   "the game's resources folder, for the login secrets (default: the shipped one)")
+        ->option_text("DIR");
     app.add_option("--review-version", options.reviewVersion,
-                   "the app version under review, answered as \"iosAV\" (default: none)");
-    CLI11_PARSE(app, argc, argv);
+                   "the app version under review, answered as \"iosAV\" (default: none)")
+        ->option_text("VERSION");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // A usage fault ends with 2, as the game's own command line does.
+        return app.exit(e) == 0 ? EXIT_SUCCESS : 2;
+    }
 
     const fs::path defaults = FindResources(resources, argv[0]) / "config" / "defaults.json";
     quistel::Settings settings;

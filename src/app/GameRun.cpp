@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "app/EmbeddedServer.h"
+#include "app/ExitCodes.h"
 #include "app/OpenAtStart.h"
 #include "core/GameManager.h"
 #include "core/GameScenes.h"
@@ -42,7 +43,7 @@ void PrintStatus(std::ostream& out) {
 
 int BootFailure(std::ostream& err) {
     err << "表格有误，游戏无法启动: " << GameManager::BootError() << "\n";
-    return 2;
+    return kExitNotStarted;
 }
 
 }  // namespace

@@ -4,19 +4,21 @@
 #include <iostream>
 #include <string>
 
-#include <CLI/CLI.hpp>
-
-#include "BuildInfo.h"
+#include "app/CommandLine.h"
+#include "app/ExitCodes.h"
 #include "app/GameRun.h"
 #include "config/ContentChecker.h"
 #include "engine/EngineClock.h"
 #include "platform/AppEnvironment.h"
+#include "platform/DataFolderLock.h"
 #include "platform/Log.h"
 #include "story/StoryWalker.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* kLogFile = "quistel.log";
 
 // The shipped resources: the option, then $QUISTEL_RESOURCES, then next to the program,
 // then the source tree the program was built from.
@@ -38,68 +40,52 @@ int main(int argc, char** argv) {
     // A server that closes a TLS connection mid-request must not end the game: a write to the
     // closed socket reports an error to the request instead of raising SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
-    CLI::App app{"Quistel：聊天故事、小屋装修与工作的单机游戏"};
-    app.set_version_flag("--version", std::string("quistel ") + QUISTEL_VERSION);
+    int exitCode = 0;
+    const auto line = quistel::CommandLine::Parse(argc, argv, exitCode);
+    if (!line) return exitCode;
 
-    std::string dataDir;
-    std::string resources;
-    std::string contentDir;
-    app.add_option("--data-dir", dataDir, "folder for the save, settings and preferences (default: $XDG_DATA_HOME/quistel)");
-    app.add_option("--resources", resources, "folder of the game's resources (default: the shipped one)");
-    bool headless = false;
-    std::string script;
-    std::string screenshots;
-    app.add_flag("--headless", headless, "run without a window on virtual time");
-    app.add_option("--script", script, "with --headless: play this script and exit non-zero on a failed line");
-    app.add_option("--screenshots", screenshots, "where the script's screenshots go (default: the current folder)");
-    std::string openWindow;
-    app.add_option("--open", openWindow, "open this window (a window type, e.g. ChapterWindow) once in the lobby");
-    auto* check = app.add_option("--check-content", contentDir,
-                                 "check the tables in DIR (default: the shipped tables) and exit")
-                      ->expected(0, 1);
-    std::string walkDir;
-    auto* walk = app.add_option("--walk-story", walkDir,
-                                "play every choice of every level in the tables in DIR (default: the shipped "
-                                "tables), print the endings each level reaches and the lines none reaches, and exit")
-                     ->expected(0, 1);
-    CLI11_PARSE(app, argc, argv);
+    const fs::path resourceRoot = FindResources(line->resources, argv[0]);
 
-    const fs::path resourceRoot = FindResources(resources, argv[0]);
-
-    if (check->count() > 0) {
+    if (line->checkContent) {
         quistel::Log::SetConsoleLevel(spdlog::level::off);
-        const fs::path dir = contentDir.empty() ? resourceRoot / "textasset" : fs::path(contentDir);
+        const fs::path dir = line->checkContent->empty() ? resourceRoot / "textasset"
+                                                         : fs::path(*line->checkContent);
         auto report = quistel::CheckContent(dir);
         report.Print(std::cout);
         return report.Ok() ? EXIT_SUCCESS : EXIT_FAILURE;
     }
-    if (walk->count() > 0) {
+    if (line->walkStory) {
         quistel::Log::SetConsoleLevel(spdlog::level::off);
-        const fs::path dir = walkDir.empty() ? resourceRoot / "textasset" : fs::path(walkDir);
+        const fs::path dir =
+            line->walkStory->empty() ? resourceRoot / "textasset" : fs::path(*line->walkStory);
         return quistel::WalkStory(dir, std::cout) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
     }
+
+    // Taken before anything reads or writes the folder, and held until the program ends.
+    const fs::path dataDir =
+        line->dataDir.empty() ? quistel::AppEnvironment::DefaultDataDir() : fs::path(line->dataDir);
+    std::string error;
+    const auto folderLock = quistel::DataFolderLock::Acquire(dataDir, error);
+    if (!folderLock) {
+        std::cerr << "quistel: " << error
+                  << " (--data-dir DIR starts the game on another folder)\n";
+        return quistel::kExitNotStarted;
+    }
+    quistel::Log::SetConsoleLevel(line->verbose ? spdlog::level::trace : spdlog::level::warn);
+    if (!quistel::Log::OpenFile(dataDir / kLogFile, error)) quistel::Log::Get().warn("{}", error);
 
     try {
         // Headless play runs on virtual time, and the game's calendar moves with it.
         std::shared_ptr<quistel::Clock> clock;
-        if (headless) clock = std::make_shared<quistel::EngineClock>(quistel::SystemClock().UnixSeconds());
-        quistel::AppEnvironment::Install(quistel::AppEnvironment::Make(
-            resourceRoot, dataDir.empty() ? quistel::AppEnvironment::DefaultDataDir() : fs::path(dataDir), clock));
+        if (line->headless)
+            clock = std::make_shared<quistel::EngineClock>(quistel::SystemClock().UnixSeconds());
+        quistel::AppEnvironment::Install(
+            quistel::AppEnvironment::Make(resourceRoot, dataDir, clock));
     } catch (const std::exception& e) {
         std::cerr << "quistel: " << e.what() << "\n";
         return EXIT_FAILURE;
     }
-    quistel::GameRunOptions run{quistel::AppEnvironment::Get().dataDir, script, screenshots, std::nullopt};
-    if (!openWindow.empty()) {
-        run.openWindow = quistel::WindowTypeFromName(openWindow);
-        if (!run.openWindow) {
-            std::cerr << "quistel: --open: no window type \"" << openWindow << "\"\n";
-            return EXIT_FAILURE;
-        }
-    }
-    if (!script.empty() && !headless) {
-        std::cerr << "quistel: --script needs --headless\n";
-        return EXIT_FAILURE;
-    }
-    return headless ? quistel::RunHeadless(run, std::cout, std::cerr) : quistel::RunWindowed(run, std::cout, std::cerr);
+    const quistel::GameRunOptions run{dataDir, line->script, line->screenshots, line->openWindow};
+    return line->headless ? quistel::RunHeadless(run, std::cout, std::cerr)
+                          : quistel::RunWindowed(run, std::cout, std::cerr);
 }

@@ -45,7 +45,6 @@ CredentialStore& CredentialStore::Get() {
         else
             slot.store = std::make_unique<CredentialStore>(std::move(file), nullptr);
         slot.dataDir = dataDir;
-        Log::Get().info("账号凭据保存在: {}", slot.store->Primary().Name());
     }
     return *slot.store;
 }
@@ -96,6 +95,7 @@ std::optional<std::string> CredentialStore::GetString(const std::string& key) {
 
 bool CredentialStore::SetString(const std::string& key, const std::string& value) {
     if (!primary_->Store(key, value)) return false;
+    Log::Get().info("账号凭据保存在: {}", primary_->Name());
     // A stale plain copy would otherwise win over the new value at the next read.
     if (Plain().HasKey(key)) Plain().DeleteKey(key);
     return true;

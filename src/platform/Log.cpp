@@ -1,11 +1,15 @@
 #include "platform/Log.h"
 
 #include <spdlog/sinks/dist_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 namespace quistel {
 
 namespace {
+
+constexpr std::size_t kFileBytes = 1024 * 1024;
+constexpr std::size_t kOldFiles = 3;
 
 struct LogState {
     std::shared_ptr<spdlog::sinks::dist_sink_mt> dist = std::make_shared<spdlog::sinks::dist_sink_mt>();
@@ -18,7 +22,7 @@ struct LogState {
         dist->add_sink(console);
         logger = std::make_shared<spdlog::logger>("quistel", dist);
         logger->set_level(spdlog::level::trace);
-        logger->flush_on(spdlog::level::warn);
+        logger->flush_on(spdlog::level::trace);
     }
 };
 
@@ -36,6 +40,20 @@ void Log::AddSink(std::shared_ptr<spdlog::sinks::sink> sink) { State().dist->add
 void Log::RemoveSink(const std::shared_ptr<spdlog::sinks::sink>& sink) { State().dist->remove_sink(sink); }
 
 void Log::SetConsoleLevel(spdlog::level::level_enum level) { State().console->set_level(level); }
+
+std::shared_ptr<spdlog::sinks::sink> Log::OpenFile(const std::filesystem::path& file,
+                                                   std::string& error) {
+    try {
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(),
+                                                                           kFileBytes, kOldFiles);
+        sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+        AddSink(sink);
+        return sink;
+    } catch (const spdlog::spdlog_ex& e) {
+        error = "cannot open the log file " + file.string() + ": " + e.what();
+        return nullptr;
+    }
+}
 
 std::vector<CaptureSink::Entry> CaptureSink::Entries() {
     std::lock_guard lock(mutex_);

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include <spdlog/sinks/base_sink.h>
 
 namespace quistel {
 
@@ -21,6 +21,11 @@ public:
     static void RemoveSink(const std::shared_ptr<spdlog::sinks::sink>& sink);
     // Quietens the console (tests and --check-content keep their own output clean).
     static void SetConsoleLevel(spdlog::level::level_enum level);
+    // Adds a file that keeps every line, written out line by line so a crash loses none. It
+    // is rotated at 1 MiB and the three before it are kept beside it (quistel.1.log …), so a
+    // long session never fills the disk. Nothing, and why in `error`, when it cannot be opened.
+    static std::shared_ptr<spdlog::sinks::sink> OpenFile(const std::filesystem::path& file,
+                                                         std::string& error);
 };
 
 // Keeps every message it receives; tests read them back.

@@ -1,12 +1,19 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
-
-#include <sys/wait.h>
+#include <thread>
+#include <vector>
 
 #include "support/TestEnvironment.h"
 
@@ -20,16 +27,52 @@ struct RunResult {
     std::string output;
 };
 
+std::string Quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+// The game program started in the background with the given arguments, stdout and stderr
+// together; Finish waits for it.
+class GameProcess {
+  public:
+    explicit GameProcess(const std::string& args, const std::string& prefix = "") {
+        const std::string command = prefix + "'" + QUISTEL_BINARY + "' " + args + " 2>&1";
+        pipe_ = popen(command.c_str(), "r");
+    }
+    ~GameProcess() {
+        if (pipe_ != nullptr) Finish();
+    }
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    RunResult Finish() {
+        if (pipe_ == nullptr) return {-1, ""};
+        std::string output;
+        std::array<char, 4096> buffer{};
+        while (std::fgets(buffer.data(), buffer.size(), pipe_) != nullptr) output += buffer.data();
+        const int status = pclose(pipe_);
+        pipe_ = nullptr;
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    }
+
+  private:
+    FILE* pipe_ = nullptr;
+};
+
 // Runs the game program with the given arguments, stdout and stderr together.
-RunResult RunGame(const std::string& args) {
-    const std::string command = std::string("'") + QUISTEL_BINARY + "' " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return {-1, ""};
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) output += buffer.data();
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+RunResult RunGame(const std::string& args, const std::string& prefix = "") {
+    return GameProcess(args, prefix).Finish();
+}
+
+std::string FileText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs the program as a player without the rights of the test's own user: root may write
+// into any folder, so a test running as root starts the game as "nobody" instead.
+std::string AsPlainPlayer() {
+    return ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
 }
 
 // A copy of the shipped resources with one table line replaced.
@@ -56,6 +99,38 @@ TEST(CommandLine, HelpAndVersionAnswer) {
     EXPECT_NE(version.output.find("quistel "), std::string::npos);
 }
 
+TEST(CommandLine, HelpNamesEveryValueAndMarksOptionalOnesAsOptional) {
+    auto help = RunGame("--help");
+    ASSERT_EQ(help.exitCode, 0);
+    for (const char* shown :
+         {"--data-dir DIR", "--resources DIR", "--script FILE", "--screenshots DIR",
+          "--open WINDOW", "--check-content [DIR]", "--walk-story [DIR]", "--verbose"})
+        EXPECT_NE(help.output.find(shown), std::string::npos) << shown << " in\n" << help.output;
+    for (const char* hidden : {"TEXT", "REQUIRED"})
+        EXPECT_EQ(help.output.find(hidden), std::string::npos) << hidden << " in\n" << help.output;
+}
+
+TEST(CommandLine, AUsageFaultEndsWithCodeTwoAndSaysWhatIsWrong) {
+    struct Case {
+        const char* args;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {"--no-such-option", {"--no-such-option"}},
+        {"--data-dir", {"--data-dir"}},
+        {"--script /tmp/never.script", {"--script", "--headless"}},
+        {"--headless --open NoSuchWindow",
+         {"NoSuchWindow", "LobbyWindow", "ChapterWindow", "RealNameWin"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        auto run = RunGame(c.args);
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        for (const auto& text : c.said)
+            EXPECT_NE(run.output.find(text), std::string::npos) << run.output;
+    }
+}
+
 TEST(CommandLine, BootPrintsTheStatusAndWritesTheSaveIntoTheDataFolder) {
     auto dir = test::MakeTempDir("quistel-cli");
     auto run = RunGame("--data-dir '" + dir.string() + "'");
@@ -65,6 +140,94 @@ TEST(CommandLine, BootPrintsTheStatusAndWritesTheSaveIntoTheDataFolder) {
     EXPECT_NE(run.output.find((dir / "SaveData.json").string()), std::string::npos) << run.output;
     EXPECT_TRUE(fs::exists(dir / "SaveData.json"));
     fs::remove_all(dir);
+}
+
+TEST(CommandLine, TheTerminalShowsOnlyWarningsAndTheLogFileKeepsEverything) {
+    auto dir = test::MakeTempDir("quistel-cli");
+    auto quiet = RunGame("--headless --data-dir " + Quoted(dir));
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.output;
+    EXPECT_EQ(quiet.output.find("[info]"), std::string::npos) << quiet.output;
+    EXPECT_EQ(quiet.output.find("[debug]"), std::string::npos) << quiet.output;
+    EXPECT_NE(quiet.output.find("金币: "), std::string::npos) << quiet.output;
+    const auto log = FileText(dir / "quistel.log");
+    EXPECT_NE(log.find("本地游戏服务器已启动"), std::string::npos) << log;
+    EXPECT_NE(log.find("存档无UID："), std::string::npos) << log;
+
+    auto verbose = RunGame("--headless --verbose --data-dir " + Quoted(dir));
+    EXPECT_EQ(verbose.exitCode, 0) << verbose.output;
+    EXPECT_NE(verbose.output.find("本地已有游客UID："), std::string::npos) << verbose.output;
+    fs::remove_all(dir);
+}
+
+TEST(CommandLine, AFolderThatCannotHoldTheSaveStopsTheStartAtOnce) {
+    auto root = test::MakeTempDir("quistel-cli");
+    ::chmod(root.c_str(), 0755);
+    std::ofstream(root / "file") << "not a folder";
+    const auto readOnly = root / "read-only";
+    fs::create_directory(readOnly);
+    const auto usedBefore = root / "used-before";
+    fs::create_directory(usedBefore);
+    std::ofstream(usedBefore / "quistel.lock") << "";
+    ::chmod((usedBefore / "quistel.lock").c_str(), 0666);
+    for (const auto& folder : {readOnly, usedBefore}) ::chmod(folder.c_str(), 0555);
+
+    struct Case {
+        fs::path folder;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {root / "file" / "data", "Not a directory"},
+        {root / "file", "not a folder"},
+        {readOnly, "Permission denied"},
+        {usedBefore, "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.string());
+        auto run = RunGame("--headless --data-dir " + Quoted(c.folder), AsPlainPlayer());
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_NE(run.output.find(c.folder.string()), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("lobby"), std::string::npos) << run.output;
+    }
+    for (const auto& folder : {readOnly, usedBefore}) ::chmod(folder.c_str(), 0755);
+    fs::remove_all(root);
+}
+
+// The first game reads its script from a named pipe, so it holds its data folder until the
+// test writes the script.
+TEST(CommandLine, ASecondGameOnTheSameDataFolderIsTurnedAway) {
+    auto root = test::MakeTempDir("quistel-cli");
+    const auto dir = root / "data";
+    const auto script = root / "script";
+    ASSERT_EQ(::mkfifo(script.c_str(), 0600), 0);
+    GameProcess first("--headless --script " + Quoted(script) + " --data-dir " + Quoted(dir));
+
+    int writer = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (writer < 0 && std::chrono::steady_clock::now() < deadline) {
+        writer = ::open(script.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GE(writer, 0) << "the first game never opened its script: " << first.Finish().output;
+
+    fs::create_directory_symlink(dir, root / "link");
+    for (const auto& spelling : {dir, dir / ".", root / "link"}) {
+        SCOPED_TRACE(spelling.string());
+        auto second = RunGame("--headless --data-dir " + Quoted(spelling));
+        EXPECT_EQ(second.exitCode, 2) << second.output;
+        EXPECT_NE(second.output.find(spelling.string()), std::string::npos) << second.output;
+        EXPECT_NE(second.output.find("in use"), std::string::npos) << second.output;
+    }
+
+    const std::string lines = "frames 1\n";
+    EXPECT_EQ(::write(writer, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    ::close(writer);
+    auto firstRun = first.Finish();
+    EXPECT_EQ(firstRun.exitCode, 0) << firstRun.output;
+
+    auto afterwards = RunGame("--headless --data-dir " + Quoted(dir));
+    EXPECT_EQ(afterwards.exitCode, 0) << afterwards.output;
+    fs::remove_all(root);
 }
 
 TEST(CommandLine, ABrokenTableStopsTheStartWithItsPlace) {

@@ -325,5 +325,33 @@ TEST_F(CredentialStoreTest, WithoutASessionBusTheStoreUsesTheCredentialsFile) {
     ExpectNoSecretInLog();
 }
 
+TEST_F(CredentialStoreTest, OnlyAWriteThatSucceededIsLoggedAsSaved) {
+    const char* saved = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    std::string savedAddress = saved != nullptr ? saved : "";
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    struct Case {
+        const char* what;
+        bool fileIsAFolder;
+    };
+    for (const Case& c :
+         {Case{"a writable file", false}, Case{"a folder where the file belongs", true}}) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(CredentialFile());
+        if (c.fileIsAFolder) std::filesystem::create_directory(CredentialFile());
+        CredentialStore::ResetDefault();
+        Preferences::ResetDefault();
+        log.Sink().Clear();
+
+        const bool stored =
+            CredentialStore::Get().SetString(CredentialStore::kGuestKey, kGuestSecret);
+        EXPECT_EQ(stored, !c.fileIsAFolder);
+        EXPECT_EQ(log.Contains("账号凭据保存在: 凭据文件 " + CredentialFile().string()), stored);
+    }
+    CredentialStore::ResetDefault();
+    Preferences::ResetDefault();
+    if (saved != nullptr) ::setenv("DBUS_SESSION_BUS_ADDRESS", savedAddress.c_str(), 1);
+    ExpectNoSecretInLog();
+}
+
 }  // namespace
 }  // namespace quistel

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/TestEnvironment.h"
+
+namespace quistel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode;
+    std::string output;
+};
+
+// quistel-server with these arguments, stdout and stderr together; for answers that come
+// before the server would start serving.
+RunResult RunServer(const std::string& args) {
+    const auto program = fs::path(QUISTEL_BINARY).parent_path() / "quistel-server";
+    const std::string command = "'" + program.string() + "' " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {-1, ""};
+    std::string output;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) output += buffer.data();
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(ServerCommandLine, HelpNamesEveryValue) {
+    const auto help = RunServer("--help");
+    ASSERT_EQ(help.exitCode, 0);
+    for (const char* shown : {"--db FILE", "--port PORT", "--bind ADDR", "--cert FILE",
+                              "--key FILE", "--resources DIR", "--review-version VERSION"})
+        EXPECT_NE(help.output.find(shown), std::string::npos) << shown << " in\n" << help.output;
+    for (const char* hidden : {"TEXT", "INT"})
+        EXPECT_EQ(help.output.find(hidden), std::string::npos) << hidden << " in\n" << help.output;
+}
+
+TEST(ServerCommandLine, AUsageFaultEndsWithCodeTwoAndSaysWhatIsWrong) {
+    const auto dir = MakeTempDir("quistel-server-usage");
+    const std::string db = " --db '" + (dir / "a.db").string() + "'";
+    struct Case {
+        std::string args;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"--port 0", "--db"},
+        {"--port 65536" + db, "--port"},
+        {"--port many" + db, "--port"},
+        {"--no-such-option" + db, "--no-such-option"},
+        {"--port 0 --cert '" + std::string(QUISTEL_BINARY) + "'" + db, "--key"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const auto run = RunServer(c.args);
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+    }
+    EXPECT_FALSE(fs::exists(dir / "a.db"));
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace quistel::test
