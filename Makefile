@@ -8,16 +8,21 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 SERVER_DB ?= build/quistel-server.db
 
-.PHONY: run test build deps bench check-content server clean
+.PHONY: run test build configure deps bench check-content server clean
 
 deps:
 	@scripts/install-deps
 
-build: deps
+configure: deps
 	@cmake --preset $(PRESET) >/dev/null
+
+# Everything: the game, the server, every test and benchmark.
+build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-run: build
+# Playing needs only the game, not the tests and benchmarks a first full build spends minutes on.
+run: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target quistel
 	@build/$(PRESET)/quistel $(ARGS)
 
 test: deps
@@ -25,10 +30,12 @@ test: deps
 	@cmake --build --preset $(TEST_PRESET) -j $(JOBS)
 	@ctest --preset $(TEST_PRESET) -j $(JOBS)
 
-server: build
+server: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target quistel-server
 	@build/$(PRESET)/quistel-server --db $(SERVER_DB) $(ARGS)
 
-check-content: build
+check-content: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target quistel
 	@build/$(PRESET)/quistel --check-content
 
 bench: build
