@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Slider.h"
+#include "platform/Log.h"
 
 namespace quistel {
 namespace {
@@ -27,6 +31,7 @@ protected:
             auto* bar = root.AddChild("Bar");
             slider_ = bar->AddComponent<Slider>();
             label_ = bar->AddChild("sliderProgessTxt")->AddComponent<Label>("0 %");
+            tip_ = root.AddChild("Tip")->AddComponent<Label>("正在整理你的小屋……");
             root.AddComponent<Loading>();
         });
         scenes.Register("Lobby", [](Node& root) {
@@ -40,8 +45,14 @@ protected:
 
     SceneManager& Scenes() { return Engine::Get().Service<SceneManager>(); }
 
+    // Runs frames until the loading screen has gone (or long enough to know it stays).
+    void RunLoading() {
+        for (int i = 0; i < 200 && Scenes().CurrentSceneName() == "Loading"; ++i) Engine::Get().Step(1.0 / 60);
+    }
+
     Slider* slider_ = nullptr;
     Label* label_ = nullptr;
+    Label* tip_ = nullptr;
 };
 
 TEST_F(LoadingTest, TheBarCountsOnePercentAFrameAndSwitchesAtAHundred) {
@@ -73,6 +84,66 @@ TEST_F(LoadingTest, TheJumpButtonGoesThroughTheLoadingScreenToItsOwnScene) {
     EXPECT_EQ(Scenes().CurrentSceneName(), "Loading");
     for (int i = 0; i < 200 && Scenes().CurrentSceneName() == "Loading"; ++i) Engine::Get().Step(1.0 / 60);
     EXPECT_EQ(Scenes().CurrentSceneName(), "Story");
+}
+
+// A load that fails says so on the loading screen and waits for a tap: the tap goes back to the
+// scene the player came from, or at the start of the game, with nothing to go back to, tries
+// the load again.
+TEST_F(LoadingTest, AFailedLoadSaysSoAndATapLeadsOut) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneManager&)> arrive;
+        const char* scene;
+        const char* hint;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"a jump to a scene that cannot be built",
+         [](SceneManager& scenes) {
+             scenes.Register("Story", [](Node&) { throw std::runtime_error("broken template"); });
+             scenes.LoadScene("Loading");
+             for (int i = 0; i < 200 && scenes.CurrentSceneName() != "Lobby"; ++i) Engine::Get().Step(1.0 / 60);
+             Engine::Get().Step(1.0 / 60);
+             Engine::Get().TapNode(*Engine::Get().SceneRoot().Find("GoToBlindDate"));
+         },
+         "Story", "没能打开下一个画面，点击屏幕返回", "Lobby"},
+        {"a jump to a scene that does not exist",
+         [](SceneManager& scenes) {
+             scenes.LoadScene("Lobby");
+             RunTimeData::Instance().SceneData.CurScene = "Lobby";
+             RunTimeData::Instance().SceneData.NextScenes = "Nowhere";
+             scenes.LoadScene("Loading");
+         },
+         "Nowhere", "没能打开下一个画面，点击屏幕返回", "Lobby"},
+        {"the lobby failing at the start of the game",
+         [](SceneManager& scenes) {
+             auto failures = std::make_shared<int>(1);
+             scenes.Register("Lobby", [failures](Node&) {
+                 if ((*failures)-- > 0) throw std::runtime_error("broken template");
+             });
+             scenes.LoadScene("Loading");
+         },
+         "Lobby", "没能打开下一个画面，点击屏幕重试", "Lobby"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ScopedLogCapture log;
+        c.arrive(Scenes());
+        ASSERT_EQ(Scenes().CurrentSceneName(), "Loading");
+        RunLoading();
+        ASSERT_EQ(Scenes().CurrentSceneName(), "Loading");
+        EXPECT_EQ(label_->Text(), "加载失败");
+        EXPECT_EQ(tip_->Text(), c.hint);
+        EXPECT_LT(slider_->Value(), 1.0f);
+        EXPECT_TRUE(log.Contains(std::string("场景 ") + c.scene + " 加载失败"));
+
+        ASSERT_TRUE(Engine::Get().TapNode(Engine::Get().SceneRoot()));
+        RunLoading();
+        EXPECT_EQ(Scenes().CurrentSceneName(), c.after);
+        EXPECT_EQ(RunTimeData::Instance().SceneData.CurScene, c.after);
+        EXPECT_EQ(RunTimeData::Instance().SceneData.NextScenes, "");
+    }
 }
 
 }  // namespace
