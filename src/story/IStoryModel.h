@@ -46,6 +46,7 @@ public:
     virtual SingleChapterData& GetOneChapterDict(const std::string& belong) = 0;
     // True while the level has never been passed: the coming pass is its first.
     virtual bool IsOnePass(const std::string& belong, const std::string& part) = 0;
+    // Moves the chapter's JumpTo on to level `part`; it never moves back. Saves the chapters.
     virtual void SetOneChapterIndex(const std::string& belong, const std::string& part) = 0;
     virtual void SetChapterIndex(int belong) = 0;
     virtual int GetChapterIndex() const = 0;

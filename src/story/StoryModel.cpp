@@ -37,7 +37,11 @@ bool StoryModel::IsOnePass(const std::string& belong, const std::string& part) {
 void StoryModel::SetOneChapterIndex(const std::string& belong, const std::string& part) {
     int jumpTo = 1;
     const char* end = part.data() + part.size();
-    if (std::from_chars(part.data(), end, jumpTo).ec == std::errc{}) GetOneChapterDict(belong).JumpTo = jumpTo;
+    // A replay of a passed level ends behind the pointer; it must not send the player back.
+    if (std::from_chars(part.data(), end, jumpTo).ec == std::errc{}) {
+        auto& record = GetOneChapterDict(belong);
+        record.JumpTo = std::max(record.JumpTo, jumpTo);
+    }
     SaveChapter();
 }
 

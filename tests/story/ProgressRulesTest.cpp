@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,46 @@ TEST_F(ProgressRulesTest, TheChapterMovesToItsNextLevelOrOpensTheNextMainChapter
     Story().AdvanceChapter(1, 1, 0);
     Restart();
     EXPECT_EQ(Story().GetOneChapterDict("1").JumpTo, 2);
+}
+
+// Replaying a level the player has passed before moves no continue pointer back: quick play
+// and the next button still start the level the player had reached.
+TEST_F(ProgressRulesTest, ReplayingAPassedLevelNeverMovesTheContinuePointBack) {
+    // A third level in chapter 1, so that a replay can lie behind the pointer.
+    auto third = std::make_shared<GroupConfig>(Level(1, 2));
+    third->Id = 103;
+    third->Part = 3;
+    LoadingChapterConf::Instance().GroupConfigDictById[1].push_back(third);
+    struct Case {
+        const char* name;
+        int part, flatLevel;
+        int jumpTo1, jumpTo2;
+        ChapterAdvance advance;
+        int wantJumpTo1, wantJumpTo2, wantChapter;
+    };
+    const Case cases[] = {
+        {"the first level replayed while the third is next", 1, 0, 3, 1, ChapterAdvance::NextLevel, 3, 1, 1},
+        {"the chapter's end replayed after the next chapter moved on", 3, 2, 3, 2,
+         ChapterAdvance::NextChapterUnlocked, 3, 2, 2},
+        {"a pass at the pointer still moves it on", 2, 0, 2, 1, ChapterAdvance::NextLevel, 3, 1, 1},
+        {"the chapter's end for the first time opens the next one", 3, 2, 3, 1,
+         ChapterAdvance::NextChapterUnlocked, 3, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Story().Chapter().clear();
+        Story().SetChapterIndex(1);
+        Story().GetOneChapterDict("1").JumpTo = c.jumpTo1;
+        Story().GetOneChapterDict("2").JumpTo = c.jumpTo2;
+
+        EXPECT_EQ(Story().AdvanceChapter(1, c.part, c.flatLevel), c.advance);
+        Restart();
+
+        EXPECT_EQ(Story().GetOneChapterDict("1").JumpTo, c.wantJumpTo1);
+        EXPECT_EQ(Story().GetOneChapterDict("2").JumpTo, c.wantJumpTo2);
+        EXPECT_EQ(Story().GetChapterIndex(), c.wantChapter);
+        EXPECT_EQ(Story().GetJumpToLevel(), &Level(c.wantChapter, c.wantChapter == 1 ? c.wantJumpTo1 : c.wantJumpTo2));
+    }
 }
 
 TEST_F(ProgressRulesTest, TheLevelThatNextAndQuickPlayStartIsTheCurrentChaptersJumpTo) {
