@@ -42,7 +42,10 @@ void AllSgltSc::OnDestroy() {
     MonoSingleton<AllSgltSc>::OnDestroy();
 }
 
+void AllSgltSc::OnApplicationPause(bool paused) { paused_ = paused; }
+
 void AllSgltSc::RunPerSecond() {
+    if (paused_) return;
     // A callback may take itself (or another) off the list: walk a copy and skip the removed.
     const std::vector<PerSecEntry> snapshot = PerSecCall;
     for (const auto& entry : snapshot) {

@@ -24,6 +24,7 @@ public:
 
     void Start() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
 
     void initSDK();
     void CallAndroid(const std::string& mName, const std::vector<std::string>& objs);
@@ -60,6 +61,8 @@ private:
     std::function<void()> currWaitCall;
     Scheduler::TaskId waitTask_ = 0;
     Scheduler::TaskId secondTask_ = 0;
+    // An unfocused or minimised window still runs frames; its seconds are not played time.
+    bool paused_ = false;
 };
 
 }  // namespace quistel

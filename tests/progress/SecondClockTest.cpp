@@ -109,6 +109,34 @@ TEST_F(SecondClockTest, AMinorIsStoppedAtTheDailyLimit) {
     }
 }
 
+// An unfocused or minimised window is a pause whose frames go on: the once-a-second list, and
+// with it a minor's play time, rests until the game comes back.
+TEST_F(SecondClockTest, TheSecondClockRestsWhileTheGameIsPaused) {
+    Model().RealNameStatus().SetValue(2);
+    Model().ChildGameTime().SetValue(3590);
+    LastExit(false);
+    auto& clock = AllSgltSc::Instance();
+    int ticks = 0;
+    clock.AddPerSecCall([&] { ++ticks; });
+    Run(5.05);
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(Model().ChildGameTime().Value(), 3595);
+
+    Engine::Get().NotifyPause(true);
+    Run(60);
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(Model().ChildGameTime().Value(), 3595);
+    EXPECT_FALSE(TipsShown());
+
+    Engine::Get().NotifyPause(false);
+    Run(4);
+    EXPECT_EQ(ticks, 9);
+    EXPECT_EQ(Model().ChildGameTime().Value(), 3599);
+    EXPECT_FALSE(TipsShown());
+    Run(1);
+    EXPECT_TRUE(TipsShown());
+}
+
 TEST_F(SecondClockTest, TheDayCounterOfStaminaVideosIsResetOnlyOnADayChange) {
     for (bool dayChanged : {false, true}) {
         SCOPED_TRACE(dayChanged ? "day changed" : "same day");
