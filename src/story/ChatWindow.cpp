@@ -1,8 +1,11 @@
 #include "story/ChatWindow.h"
 
+#include <fmt/format.h>
+
 #include "config/ChatExtendData.h"
 #include "engine/Node.h"
 #include "engine/widgets/Button.h"
+#include "platform/Analytics.h"
 #include "platform/Log.h"
 #include "progress/StaminaGate.h"
 #include "progress/StrengthGOSc.h"
@@ -36,7 +39,10 @@ ChatWindow::StartResult ChatWindow::StartLevel(const ChatExtendData& data) {
         open != nullptr && (open->IsVisible() || open->IsOpening()))
         return StartResult::AlreadyOpen;
     if (!StaminaGate::SpendOne()) return StartResult::NoStamina;
-    if (OpenWithLevel(data) != nullptr) return StartResult::Started;
+    if (OpenWithLevel(data) != nullptr) {
+        Analytics::Event("StartLevel", fmt::format("{}-{}", data.Belong, data.Part));
+        return StartResult::Started;
+    }
     Log::Get().error("聊天窗口无法打开，关卡 {}-{} 未开始", data.Belong, data.Part);
     StrengthGOSc::Instance().changeStrenNum(1);
     return StartResult::NoWindow;

@@ -23,9 +23,10 @@ class ChatWindow : public BaseWindow {
     static Chat* OpenWithLevel(const ChatExtendData& data);
 
     enum class StartResult { Started, NoStamina, AlreadyOpen, NoWindow };
-    // A level started from a list or quick play: one stamina point, then the chat. A second
-    // tap while the chat is already showing or on its way in costs nothing and starts
-    // nothing; a chat that cannot open gives the point back.
+    // A level started from a list or quick play: one stamina point, then the chat, and only
+    // then "StartLevel" in the analytics log. A second tap while the chat is already showing
+    // or on its way in costs nothing and starts nothing; a chat that cannot open gives the
+    // point back.
     static StartResult StartLevel(const ChatExtendData& data);
 
   private:

@@ -9,7 +9,6 @@
 
 #include "config/ChatExtendData.h"
 #include "config/LoadingChapterConf.h"
-#include "platform/Analytics.h"
 #include "story/Chat.h"
 #include "story/ChatScrollerController.h"
 #include "story/ChatWindow.h"
@@ -65,7 +64,6 @@ Failure StartLevelCommand(const std::string& args) {
     if (level == nullptr)
         return fmt::format("expected a level as CHAPTER-LEVEL or its row id, found \"{}\"", args);
     const ChatExtendData data = ChatExtendData::From(*level);
-    Analytics::Event("StartLevel", fmt::format("{}-{}", data.Belong, data.Part));
     if (ChatWindow::StartLevel(data) == ChatWindow::StartResult::NoWindow)
         return std::string("expected the chat window to open, found no template for it");
     return std::nullopt;

@@ -7,7 +7,6 @@
 #include "engine/Node.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
-#include "platform/Analytics.h"
 
 namespace quistel {
 
@@ -45,7 +44,6 @@ void LevelCellView::SetData(const LevelCellData& info) {
 }
 
 void LevelCellView::ClickEvent() {
-    Analytics::Event("StartLevel", fmt::format("{}-{}", _chatExtendData.Belong, _chatExtendData.Part));
     if (OpenChat) OpenChat(_chatExtendData);
 }
 

@@ -1,9 +1,6 @@
 #include "story/QuickGameCommand.h"
 
-#include <fmt/format.h>
-
 #include "config/ChatExtendData.h"
-#include "platform/Analytics.h"
 #include "story/IStoryModel.h"
 #include "story/ChatWindow.h"
 
@@ -14,9 +11,7 @@ void QuickGameCommand::OnExecute() {
     if (story == nullptr) return;
     const GroupConfig* level = story->GetJumpToLevel();
     if (level == nullptr) return;
-    const ChatExtendData data = ChatExtendData::From(*level);
-    if (ChatWindow::StartLevel(data) == ChatWindow::StartResult::Started)
-        Analytics::Event("StartLevel", fmt::format("{}-{}", data.Belong, data.Part));
+    ChatWindow::StartLevel(ChatExtendData::From(*level));
 }
 
 }  // namespace quistel

@@ -127,7 +127,8 @@ TEST_F(SelectLevelListTest, AnOpenLevelCostsOnePointAndStartsItsChat) {
 }
 
 // The chat comes in behind its cover, during which the list still takes taps: a second tap
-// (on the same level or another) must neither cost a point nor change the level.
+// (on the same level or another) must neither cost a point, nor change the level, nor be
+// recorded as a second start.
 TEST_F(SelectLevelListTest, ASecondTapWhileTheChatComesInCostsNothing) {
     SetStamina(5);
     LevelScrollerController& list = OpenLevels();
@@ -139,6 +140,7 @@ TEST_F(SelectLevelListTest, ASecondTapWhileTheChatComesInCostsNothing) {
     ASSERT_TRUE(IsOpen(WindowType::ChatWindow));
     auto* chatWindow = WindowManager::Instance().GetWindow<ChatWindow>(WindowType::ChatWindow);
     EXPECT_EQ(chatWindow->GetChat()->Part(), 1);
+    EXPECT_EQ(AnalyticsEvents(), (std::vector<std::string>{"StartLevel 2-1"}));
 }
 
 TEST_F(SelectLevelListTest, WithoutStaminaTheVideoWindowOpensInsteadOfTheChat) {
@@ -152,6 +154,7 @@ TEST_F(SelectLevelListTest, WithoutStaminaTheVideoWindowOpensInsteadOfTheChat) {
     EXPECT_FALSE(IsOpen(WindowType::ChatWindow));
     EXPECT_EQ(StrengthGOSc::Instance().CurrStrenNum, 0);
     EXPECT_EQ(Player().GetStrength(), 0);
+    EXPECT_TRUE(AnalyticsEvents().empty()) << "no level started";
 }
 
 TEST_F(SelectLevelListTest, AChatThatCannotOpenGivesThePointBack) {
@@ -163,6 +166,7 @@ TEST_F(SelectLevelListTest, AChatThatCannotOpenGivesThePointBack) {
     EXPECT_EQ(StrengthGOSc::Instance().CurrStrenNum, 5);
     EXPECT_EQ(Player().GetStrength(), 5);
     EXPECT_TRUE(log.Contains("聊天窗口无法打开，关卡 2-1 未开始"));
+    EXPECT_TRUE(AnalyticsEvents().empty()) << "no level started";
 }
 
 TEST_F(SelectLevelListTest, TheLockCoversALockedLevelsStartButton) {
