@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -15,6 +16,11 @@ namespace {
 
 std::string ErrnoText(const char* what, const std::filesystem::path& path) {
     return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+}
+
+// Where a failure's errno goes, when the caller asked for it.
+void NoteCause(int* cause) {
+    if (cause != nullptr) *cause = errno;
 }
 
 // Closes a descriptor once, keeping the errno of the step that failed.
@@ -45,17 +51,19 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
 std::optional<std::filesystem::path> WriteTemp(const std::filesystem::path& target,
                                                std::string_view bytes, mode_t mode,
                                                const AtomicFile::WriteFn& write,
-                                               std::string& error) {
+                                               std::string& error, int* cause) {
     std::string pattern = target.string() + ".tmp-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     Fd fd(::mkostemp(name.data(), O_CLOEXEC));
     if (fd.Get() < 0) {
+        NoteCause(cause);
         error = ErrnoText("cannot create a temporary file for", target);
         return std::nullopt;
     }
     std::filesystem::path temp(name.data());
     auto fail = [&](const char* what) {
+        NoteCause(cause);
         error = ErrnoText(what, temp);
         fd.Close();
         ::unlink(temp.c_str());
@@ -84,7 +92,7 @@ bool KeepBackup(const std::filesystem::path& target, const std::filesystem::path
             return false;
         }
         std::string writeError;
-        auto copy = WriteTemp(backup, *old, mode, {}, writeError);
+        auto copy = WriteTemp(backup, *old, mode, {}, writeError, nullptr);
         if (!copy) {
             error = writeError;
             return false;
@@ -120,9 +128,9 @@ bool AtomicFile::SyncDir(const std::filesystem::path& dir) {
 }
 
 bool AtomicFile::Replace(const std::filesystem::path& target, std::string_view text,
-                         const Options& options, std::string& error) {
+                         const Options& options, std::string& error, int* cause) {
     error.clear();
-    auto temp = WriteTemp(target, text, options.mode, options.write, error);
+    auto temp = WriteTemp(target, text, options.mode, options.write, error, cause);
     if (!temp) return false;
 
     if (options.backup) {
@@ -138,6 +146,7 @@ bool AtomicFile::Replace(const std::filesystem::path& target, std::string_view t
     }
 
     if (::rename(temp->c_str(), target.c_str()) != 0) {
+        NoteCause(cause);
         error = ErrnoText("cannot replace", target);
         ::unlink(temp->c_str());
         return false;
@@ -148,14 +157,30 @@ bool AtomicFile::Replace(const std::filesystem::path& target, std::string_view t
 }
 
 std::optional<std::string> AtomicFile::ReadAll(const std::filesystem::path& file,
-                                               std::string& error) {
+                                               std::string& error, std::size_t maxBytes) {
     error.clear();
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK opening a pipe would wait for a writer that never comes.
+    Fd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.Get() < 0) {
         if (errno != ENOENT) error = ErrnoText("cannot open", file);
         return std::nullopt;
     }
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0) {
+        error = ErrnoText("cannot look at", file);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = "not a regular file: " + file.string();
+        return std::nullopt;
+    }
+    auto tooLarge = [&] {
+        error = file.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
+        return std::nullopt;
+    };
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return tooLarge();
     std::string text;
+    text.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[1 << 16];
     for (;;) {
         ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
@@ -165,9 +190,25 @@ std::optional<std::string> AtomicFile::ReadAll(const std::filesystem::path& file
             return std::nullopt;
         }
         if (n == 0) break;
+        // The file may still be growing while it is read.
+        if (text.size() + static_cast<std::size_t>(n) > maxBytes) return tooLarge();
         text.append(buffer, static_cast<std::size_t>(n));
     }
     return text;
+}
+
+void AtomicFile::RemoveTemporaries(const std::filesystem::path& target) {
+    const std::string name = target.filename().string();
+    const std::string temporary = name + ".tmp-";
+    const std::string staged = name + ".new";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(FolderOf(target), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        auto entry = it->path().filename().string();
+        if (entry.rfind(temporary, 0) != 0 && entry != staged) continue;
+        std::error_code removeError;
+        std::filesystem::remove(it->path(), removeError);
+    }
 }
 
 std::optional<std::filesystem::path> AtomicFile::MoveAside(const std::filesystem::path& file,

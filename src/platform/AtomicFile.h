@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -26,16 +27,26 @@ public:
         WriteFn write;
     };
 
-    // Replaces `target` with `text`. On failure the old file is untouched, the temporary file
-    // is removed, `error` says what went wrong and false is returned. A success can still
-    // leave a warning in `error` (no backup kept, folder not flushed).
-    static bool Replace(const std::filesystem::path& target, std::string_view text,
-                        const Options& options, std::string& error);
+    // Larger than any file the game keeps.
+    static constexpr std::size_t kDefaultMaxRead = 16u << 20;
 
-    // The whole file, or nothing when it is missing or unreadable (`error` then says why;
-    // a missing file leaves it empty).
+    // Replaces `target` with `text`. On failure the old file is untouched, the temporary file
+    // is removed, `error` says what went wrong, `cause` (when given) gets the errno of the
+    // step that failed, and false is returned. A success can still leave a warning in `error`
+    // (no backup kept, folder not flushed).
+    static bool Replace(const std::filesystem::path& target, std::string_view text,
+                        const Options& options, std::string& error, int* cause = nullptr);
+
+    // The whole file, or nothing when it is missing or cannot be used (`error` then says why;
+    // a missing file leaves it empty). Only a regular file of at most `maxBytes` is read: a
+    // pipe, a device or a folder in its place is refused at once, never waited on.
     static std::optional<std::string> ReadAll(const std::filesystem::path& file,
-                                              std::string& error);
+                                              std::string& error,
+                                              std::size_t maxBytes = kDefaultMaxRead);
+
+    // Removes what an interrupted Replace leaves beside `target`: its temporary files and a
+    // backup staged under it. They never were the file.
+    static void RemoveTemporaries(const std::filesystem::path& target);
 
     // Moves a file out of the way under a name that no other file has ("<name>.broken-<time>",
     // with a counter when needed) and returns that name; nothing when it could not be moved.

@@ -21,6 +21,11 @@ std::unique_ptr<KeyValueFile>& DefaultSlot() {
     return instance;
 }
 
+// Reads one of the save's files, refusing anything larger than a save may be.
+std::optional<std::string> ReadSaveText(const std::filesystem::path& file, std::string& error) {
+    return AtomicFile::ReadAll(file, error, SaveDocument::Limits{}.maxBytes);
+}
+
 std::filesystem::path DefaultPath() {
     const auto& env = AppEnvironment::Get();
     return env.dataDir / (env.settings.GetString("/save/fileName", "SaveData") + ".json");
@@ -68,17 +73,15 @@ std::optional<KeyValueFile::Json> KeyValueFile::Parse(const std::string& text,
 std::optional<KeyValueFile::Json> KeyValueFile::LoadBackup() {
     auto backup = BackupPath();
     std::string error;
-    auto text = AtomicFile::ReadAll(backup, error);
-    if (!text) {
-        if (error.empty())
-            Log::Get().error("没有备份 {}，存档从空白开始", backup.string());
-        else
-            Log::Get().error("备份 {} 无法读取（{}），存档从空白开始", backup.string(), error);
+    auto text = ReadSaveText(backup, error);
+    if (!text && error.empty()) {
+        Log::Get().error("没有备份 {}，存档从空白开始", backup.string());
         return std::nullopt;
     }
-    std::string reason;
-    auto value = Parse(*text, reason);
-    if (value) return value;
+    std::string reason = error;
+    if (text) {
+        if (auto value = Parse(*text, reason)) return value;
+    }
     std::string moveError;
     auto aside = AtomicFile::MoveAside(backup, Stamp(), moveError);
     if (aside)
@@ -92,64 +95,59 @@ std::optional<KeyValueFile::Json> KeyValueFile::LoadBackup() {
 
 KeyValueFile::Json KeyValueFile::LoadFromDisk() {
     std::string error;
-    auto text = AtomicFile::ReadAll(file_, error);
-    if (!text && error.empty()) return Json::object();
-
+    auto text = ReadSaveText(file_, error);
+    const bool missing = !text && error.empty();
     std::string reason = error;
     if (text) {
         if (auto value = Parse(*text, reason)) return *value;
     }
 
-    std::string moveError;
-    auto aside = AtomicFile::MoveAside(file_, Stamp(), moveError);
-    if (aside)
-        Log::Get().error("存档文件 {} 无法读取（{}），已原样移到 {} 保留，改为读取备份 {}",
-                         file_.string(), reason, aside->string(), BackupPath().string());
-    else
-        Log::Get().error("存档文件 {} 无法读取（{}），也无法移开（{}），改为读取备份 {}",
-                         file_.string(), reason, moveError, BackupPath().string());
+    std::optional<std::filesystem::path> aside;
+    if (missing) {
+        std::error_code ec;
+        if (!std::filesystem::exists(BackupPath(), ec)) return Json::object();
+        // Starting afresh here would soon write the new player's file over the good backup.
+        Log::Get().warn("存档文件 {} 不存在，改为读取备份 {}", file_.string(),
+                        BackupPath().string());
+    } else {
+        std::string moveError;
+        aside = AtomicFile::MoveAside(file_, Stamp(), moveError);
+        if (aside)
+            Log::Get().error("存档文件 {} 无法读取（{}），已原样移到 {} 保留，改为读取备份 {}",
+                             file_.string(), reason, aside->string(), BackupPath().string());
+        else
+            Log::Get().error("存档文件 {} 无法读取（{}），也无法移开（{}），改为读取备份 {}",
+                             file_.string(), reason, moveError, BackupPath().string());
+    }
 
     auto backup = LoadBackup();
     if (!backup) return Json::object();
     // Put the backup back in place, so the file on disk and the copy in memory agree again.
-    if (aside && WriteText(Dump(*backup), false))
+    if ((missing || aside) && WriteText(Dump(*backup), false))
         Log::Get().info("已用备份 {} 恢复存档文件 {}", BackupPath().string(), file_.string());
     return *backup;
 }
 
-void KeyValueFile::RemoveStaleTemporaries() const {
-    // What a write killed half-way leaves behind; it never was the save.
-    std::error_code ec;
-    auto folder = file_.parent_path().empty() ? std::filesystem::path(".") : file_.parent_path();
-    const std::string prefixes[] = {file_.filename().string() + ".tmp-",
-                                    BackupPath().filename().string() + ".tmp-",
-                                    BackupPath().filename().string() + ".new"};
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        auto name = it->path().filename().string();
-        std::error_code removeError;
-        for (const auto& prefix : prefixes)
-            if (name.rfind(prefix, 0) == 0) std::filesystem::remove(it->path(), removeError);
-    }
-}
-
 void KeyValueFile::CacheFile() {
-    RemoveStaleTemporaries();
+    // What a write killed half-way leaves behind; it never was the save.
+    AtomicFile::RemoveTemporaries(file_);
+    AtomicFile::RemoveTemporaries(BackupPath());
     cache_ = LoadFromDisk();
 }
 
-bool KeyValueFile::WriteText(const std::string& text, bool keepBackup) {
+bool KeyValueFile::WriteText(const std::string& text, bool keepBackup, WriteFailure* failure) {
     bool backupOld = false;
     if (keepBackup && Exists()) {
         std::string error;
-        std::string reason;
-        auto old = AtomicFile::ReadAll(file_, error);
+        auto old = ReadSaveText(file_, error);
+        std::string reason = error;
         if (old && Parse(*old, reason)) {
             backupOld = true;
-        } else if (old) {
+        } else if (old || !error.empty()) {
             // A bad file is never written over: it goes aside, and the good backup stays.
             auto aside = AtomicFile::MoveAside(file_, Stamp(), error);
             if (!aside) {
+                if (failure != nullptr) *failure = {errno, error};
                 Log::Get().error("存档文件 {} 已损坏且无法移开（{}），本次不写入", file_.string(),
                                  error);
                 return false;
@@ -166,7 +164,9 @@ bool KeyValueFile::WriteText(const std::string& text, bool keepBackup) {
     options.write = write_;
     if (backupOld) options.backup = BackupPath();
     std::string error;
-    if (!AtomicFile::Replace(file_, text, options, error)) {
+    int cause = 0;
+    if (!AtomicFile::Replace(file_, text, options, error, &cause)) {
+        if (failure != nullptr) *failure = {cause, error};
         Log::Get().error("写入存档文件 {} 失败，原文件保持不变: {}", file_.string(), error);
         return false;
     }
@@ -175,12 +175,15 @@ bool KeyValueFile::WriteText(const std::string& text, bool keepBackup) {
 }
 
 bool KeyValueFile::StoreCache() {
-    return WriteText(Dump(cache_), true);
+    WriteFailure failure;
+    const bool stored = WriteText(Dump(cache_), true, &failure);
+    storeFailure_ = stored ? std::nullopt : std::optional(std::move(failure));
+    return stored;
 }
 
 std::optional<std::string> KeyValueFile::ReadRaw() const {
     std::string error;
-    auto text = AtomicFile::ReadAll(file_, error);
+    auto text = ReadSaveText(file_, error);
     if (!text && !error.empty()) Log::Get().error("读取存档文件失败: {}", error);
     return text;
 }

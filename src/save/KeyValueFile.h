@@ -26,12 +26,20 @@ public:
     std::filesystem::path BackupPath() const { return file_.string() + ".bak"; }
 
     bool Exists() const;
-    // Replaces the in-memory copy with the file on disk. A missing file gives an empty copy.
-    // A file that cannot be read as a save is moved aside (never deleted) and the backup is
-    // loaded and put back in its place; when the backup is bad too, the copy starts empty.
+    // Replaces the in-memory copy with the file on disk. A missing file gives an empty copy,
+    // unless a backup is there: then the backup is loaded and put back in its place, as it is
+    // for a file that cannot be read as a save (which is moved aside, never deleted). When the
+    // backup is bad too, the copy starts empty.
     void CacheFile();
     // Writes the in-memory copy to disk; false when it could not (the old file stays).
     bool StoreCache();
+    struct WriteFailure {
+        // The errno of the step that failed, 0 when none tells.
+        int cause = 0;
+        std::string detail;
+    };
+    // Why the last StoreCache failed; nothing once one has succeeded.
+    const std::optional<WriteFailure>& LastStoreFailure() const { return storeFailure_; }
     // The whole file as it is on disk; nothing when there is none or it cannot be read.
     std::optional<std::string> ReadRaw() const;
     // Replaces the file with `text`, which must be a save (a JSON object); anything else is
@@ -69,13 +77,13 @@ private:
     // The save object on disk after mending a bad file; empty when there is none.
     Json LoadFromDisk();
     std::optional<Json> LoadBackup();
-    bool WriteText(const std::string& text, bool keepBackup);
-    void RemoveStaleTemporaries() const;
+    bool WriteText(const std::string& text, bool keepBackup, WriteFailure* failure = nullptr);
     long long Stamp() const;
 
     std::filesystem::path file_;
     Json cache_ = Json::object();
     AtomicFile::WriteFn write_;
+    std::optional<WriteFailure> storeFailure_;
 };
 
 }  // namespace quistel

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -161,12 +163,82 @@ TEST_P(BadSaveFileTest, IsKeptAsideAndTheBackupIsLoadedAndPutBack) {
     EXPECT_EQ(save().Cache(), Json::parse(good));
 }
 
-INSTANTIATE_TEST_SUITE_P(KilledOrDamaged, BadSaveFileTest,
-                         ::testing::Values(BadFileCase{"torn", FixtureBytes("torn.json")},
-                                           BadFileCase{"garbage", FixtureBytes("garbage.bin")},
-                                           BadFileCase{"empty", ""},
-                                           BadFileCase{"notAnObject", "[100, \"UT\"]"}),
+INSTANTIATE_TEST_SUITE_P(
+    KilledOrDamaged, BadSaveFileTest,
+    ::testing::Values(
+        BadFileCase{"torn", FixtureBytes("torn.json")},
+        BadFileCase{"garbage", FixtureBytes("garbage.bin")}, BadFileCase{"empty", ""},
+        BadFileCase{"notAnObject", "[100, \"UT\"]"},
+        // Copying or writing a value this deep would run the stack out on every start.
+        BadFileCase{"nestedTooDeep",
+                    "{\"Money\": 1, \"x\": " + std::string(100000, '[') +
+                        std::string(100000, ']') + "}"},
+        BadFileCase{"twiceTheSameKey", "{\"Money\": 1, \"Money\": 2000000000}"},
+        BadFileCase{"wrongKindOfValue", "{\"Money\": 5, \"UnlockFbIds\": \"101\"}"},
+        BadFileCase{"largerThanASave", "{\"Skin\": \"" + std::string(9u << 20, 'x') + "\"}"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Something that is not a file where the save should be: nothing may wait on it or read it
+// without end.
+struct NotAFileCase {
+    const char* name;
+    void (*make)(const std::filesystem::path& where);
+};
+
+void PrintTo(const NotAFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const NotAFileCase kNotAFile[] = {
+    {"pipe", [](const std::filesystem::path& where) { ASSERT_EQ(::mkfifo(where.c_str(), 0600), 0); }},
+    {"endlessDevice",
+     [](const std::filesystem::path& where) { std::filesystem::create_symlink("/dev/zero", where); }},
+    {"folder", [](const std::filesystem::path& where) { std::filesystem::create_directory(where); }},
+};
+
+class NotAFileTest : public KeyValueFileTest, public ::testing::WithParamInterface<NotAFileCase> {};
+
+TEST_P(NotAFileTest, InPlaceOfTheSaveIsMovedAsideAndTheBackupLoaded) {
+    const std::string good = FixtureBytes("good.json");
+    WriteBytes(folder.BackupPath(), good);
+    GetParam().make(folder.SavePath());
+
+    ScopedLogCapture log;
+    save().CacheFile();
+
+    EXPECT_EQ(save().Cache(), Json::parse(good));
+    EXPECT_EQ(FilesStartingWith(folder.env.DataDir(), "SaveData.json.broken-").size(), 1u);
+    EXPECT_EQ(Json::parse(ReadBytes(folder.SavePath())), Json::parse(good));
+    EXPECT_TRUE(log.Contains("not a regular file"));
+}
+
+TEST_P(NotAFileTest, InPlaceOfTheBackupLeavesAnEmptySave) {
+    WriteBytes(folder.SavePath(), FixtureBytes("torn.json"));
+    GetParam().make(folder.BackupPath());
+
+    save().CacheFile();
+
+    EXPECT_EQ(save().Cache(), Json::object());
+    EXPECT_EQ(FilesStartingWith(folder.env.DataDir(), "SaveData.json.bak.broken-").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(InPlaceOfAFile, NotAFileTest, ::testing::ValuesIn(kNotAFile),
                          [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(KeyValueFileTest, AMissingFileWithAGoodBackupLoadsTheBackupAndKeepsIt) {
+    const std::string good = FixtureBytes("good.json");
+    WriteBytes(folder.BackupPath(), good);
+
+    ScopedLogCapture log;
+    save().CacheFile();
+
+    EXPECT_EQ(save().Cache(), Json::parse(good));
+    EXPECT_EQ(Json::parse(ReadBytes(folder.SavePath())), Json::parse(good));
+    EXPECT_TRUE(log.Contains("存档文件 " + folder.SavePath().string() + " 不存在，改为读取备份"));
+    // The session's first save keeps the player's progress as the backup, not a new player.
+    ASSERT_TRUE(save().StoreCache());
+    EXPECT_EQ(Json::parse(ReadBytes(folder.BackupPath())), Json::parse(good));
+}
 
 TEST_F(KeyValueFileTest, WhenTheBackupIsBadTooBothAreKeptAndTheSaveStartsEmpty) {
     WriteBytes(folder.SavePath(), FixtureBytes("torn.json"));
@@ -238,6 +310,52 @@ TEST_F(KeyValueFileTest, AFailedWriteLeavesTheOldFileAndReportsFailure) {
     EXPECT_TRUE(
         log.Contains("写入存档文件 " + folder.SavePath().string() + " 失败，原文件保持不变"));
     EXPECT_TRUE(log.Contains(std::strerror(ENOSPC)));
+}
+
+// Fails every write with `cause`, as the disk or the system would.
+AtomicFile::WriteFn FailingWith(int cause) {
+    return [cause](int, std::string_view) {
+        errno = cause;
+        return false;
+    };
+}
+
+TEST_F(KeyValueFileTest, AFailedStoreSaysWhyUntilAStoreSucceeds) {
+    for (int cause : {ENOSPC, EDQUOT, EROFS, EFBIG, EIO}) {
+        SCOPED_TRACE(std::strerror(cause));
+        save().SetWriter(FailingWith(cause));
+        EXPECT_FALSE(save().StoreCache());
+        ASSERT_TRUE(save().LastStoreFailure());
+        EXPECT_EQ(save().LastStoreFailure()->cause, cause);
+        EXPECT_NE(save().LastStoreFailure()->detail.find(std::strerror(cause)), std::string::npos);
+        save().SetWriter(nullptr);
+        EXPECT_TRUE(save().StoreCache());
+        EXPECT_FALSE(save().LastStoreFailure());
+    }
+}
+
+TEST_F(KeyValueFileTest, AFileSizeLimitFailsTheStoreLikeAFullDisk) {
+    save().Set("Money", 1);
+    ASSERT_TRUE(save().StoreCache());
+    const std::string before = ReadBytes(folder.SavePath());
+
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        save().Set("Skin", std::string(4096, 'x'));
+        bool failedLikeAFullDisk = !save().StoreCache() && save().LastStoreFailure() &&
+                                   save().LastStoreFailure()->cause == EFBIG;
+        ::_exit(failedLikeAFullDisk ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadBytes(folder.SavePath()), before);
+    EXPECT_TRUE(FilesStartingWith(folder.env.DataDir(), "SaveData.json.tmp").empty());
 }
 
 TEST_F(KeyValueFileTest, AReadOnlyDataFolderFailsTheStoreWithoutHarm) {
