@@ -11,6 +11,9 @@ namespace quistel {
 
 namespace {
 
+// A few login and guide values; anything near this size was not written by the game.
+constexpr std::size_t kMaxBytes = 1u << 20;
+
 std::unique_ptr<Preferences>& DefaultSlot() {
     static std::unique_ptr<Preferences> instance;
     return instance;
@@ -35,23 +38,24 @@ void Preferences::ResetDefault() {
 
 void Preferences::Load() {
     values_ = nlohmann::ordered_json::object();
+    // What a write killed half-way leaves behind; it never was the preferences.
+    AtomicFile::RemoveTemporaries(file_);
     std::string error;
-    auto text = AtomicFile::ReadAll(file_, error);
-    if (!text) {
-        if (!error.empty()) Log::Get().error("偏好设置文件无法读取，使用空白设置: {}", error);
-        return;
-    }
+    auto text = AtomicFile::ReadAll(file_, error, kMaxBytes);
+    if (!text && error.empty()) return;
     // Only the position is reported: the parser's own message quotes the text around it, and
     // an old build may have left account secrets in this file.
-    try {
-        auto parsed = nlohmann::ordered_json::parse(*text);
-        if (parsed.is_object()) {
-            values_ = std::move(parsed);
-            return;
+    if (text) {
+        try {
+            auto parsed = nlohmann::ordered_json::parse(*text);
+            if (parsed.is_object()) {
+                values_ = std::move(parsed);
+                return;
+            }
+            error = "not a JSON object";
+        } catch (const nlohmann::json::parse_error& e) {
+            error = "syntax error at byte " + std::to_string(e.byte);
         }
-        error = "not a JSON object";
-    } catch (const nlohmann::json::parse_error& e) {
-        error = "syntax error at byte " + std::to_string(e.byte);
     }
     auto stamp = AppEnvironment::Get().clock ? AppEnvironment::Get().clock->UnixSeconds() : 0;
     std::string moveError;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/Preferences.h"
@@ -59,6 +62,58 @@ TEST_F(PreferencesTest, ABrokenFileIsKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_TRUE(keptAside);
     for (const auto& text : log.Texts())
         EXPECT_EQ(text.find("secret-pass"), std::string::npos) << text;
+}
+
+std::vector<std::filesystem::path> KeptAside(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().filename().string().rfind("preferences.json.broken-", 0) == 0)
+            found.push_back(entry.path());
+    return found;
+}
+
+TEST_F(PreferencesTest, WhatIsNotASmallFileIsKeptAsideWithoutBeingRead) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::filesystem::path& where);
+    };
+    const Case cases[] = {
+        {"pipe", [](const std::filesystem::path& where) { ASSERT_EQ(::mkfifo(where.c_str(), 0600), 0); }},
+        {"endlessDevice",
+         [](const std::filesystem::path& where) { std::filesystem::create_symlink("/dev/zero", where); }},
+        {"folder", [](const std::filesystem::path& where) { std::filesystem::create_directory(where); }},
+        {"huge",
+         [](const std::filesystem::path& where) {
+             std::ofstream(where) << "{\"closeGuide\": 1, \"pad\": \"" << std::string(2u << 20, 'x') << "\"}";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestEnvironment own;
+        const auto file = own.DataDir() / "preferences.json";
+        c.make(file);
+        ScopedLogCapture log;
+        Preferences prefs(file);
+        EXPECT_FALSE(prefs.HasKey("closeGuide"));
+        EXPECT_EQ(KeptAside(own.DataDir()).size(), 1u);
+        EXPECT_TRUE(log.Contains("偏好设置文件 " + file.string() + " 已损坏"));
+        EXPECT_TRUE(prefs.SetInt("closeGuide", 1));
+    }
+}
+
+TEST_F(PreferencesTest, TemporaryFilesOfAnInterruptedWriteAreCleared) {
+    ASSERT_TRUE(Preferences::Get().SetInt("closeGuide", 1));
+    for (const char* leftover : {"preferences.json.tmp-a1b2c3", "preferences.json.tmp-Zz9"})
+        std::ofstream(env.DataDir() / leftover) << "{\"half";
+    std::ofstream(env.DataDir() / "preferences.json.mine") << "not ours";
+
+    Preferences reopened(File());
+    EXPECT_EQ(reopened.GetInt("closeGuide"), 1);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(env.DataDir()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"preferences.json", "preferences.json.mine"}));
 }
 
 TEST_F(PreferencesTest, TheFileIsPrivate) {
