@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/TestEnvironment.h"
@@ -159,37 +160,45 @@ TEST(CommandLine, TheTerminalShowsOnlyWarningsAndTheLogFileKeepsEverything) {
     fs::remove_all(dir);
 }
 
-TEST(CommandLine, AFolderThatCannotHoldTheSaveStopsTheStartAtOnce) {
+// What the start said about a data folder it could not use.
+void ExpectRefused(const RunResult& run, const fs::path& folder, const std::string& reason) {
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find(folder.string()), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(reason), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("lobby"), std::string::npos) << run.output;
+}
+
+TEST(CommandLine, AFolderThatCannotBeMadeStopsTheStartAtOnce) {
+    auto root = test::MakeTempDir("quistel-cli");
+    std::ofstream(root / "file") << "not a folder";
+    for (const auto& [folder, reason] : {std::pair{root / "file" / "data", "Not a directory"},
+                                         std::pair{root / "file", "not a folder"}}) {
+        SCOPED_TRACE(folder.string());
+        ExpectRefused(RunGame("--headless --data-dir " + Quoted(folder)), folder, reason);
+    }
+    fs::remove_all(root);
+}
+
+TEST(CommandLine, AFolderThePlayerMayNotWriteStopsTheStartAtOnce) {
+    if (RunGame("--version", AsPlainPlayer()).exitCode != 0)
+        GTEST_SKIP() << "a player without the test's rights cannot run " << QUISTEL_BINARY;
     auto root = test::MakeTempDir("quistel-cli");
     ::chmod(root.c_str(), 0755);
-    std::ofstream(root / "file") << "not a folder";
-    const auto readOnly = root / "read-only";
-    fs::create_directory(readOnly);
+    const auto fresh = root / "fresh";
+    fs::create_directory(fresh);
+    // A folder played in before keeps its lock file, which still opens after the folder
+    // went read-only.
     const auto usedBefore = root / "used-before";
     fs::create_directory(usedBefore);
     std::ofstream(usedBefore / "quistel.lock") << "";
     ::chmod((usedBefore / "quistel.lock").c_str(), 0666);
-    for (const auto& folder : {readOnly, usedBefore}) ::chmod(folder.c_str(), 0555);
-
-    struct Case {
-        fs::path folder;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {root / "file" / "data", "Not a directory"},
-        {root / "file", "not a folder"},
-        {readOnly, "Permission denied"},
-        {usedBefore, "Permission denied"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.folder.string());
-        auto run = RunGame("--headless --data-dir " + Quoted(c.folder), AsPlainPlayer());
-        EXPECT_EQ(run.exitCode, 2) << run.output;
-        EXPECT_NE(run.output.find(c.folder.string()), std::string::npos) << run.output;
-        EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
-        EXPECT_EQ(run.output.find("lobby"), std::string::npos) << run.output;
+    for (const auto& folder : {fresh, usedBefore}) {
+        SCOPED_TRACE(folder.string());
+        ::chmod(folder.c_str(), 0555);
+        ExpectRefused(RunGame("--headless --data-dir " + Quoted(folder), AsPlainPlayer()), folder,
+                      "Permission denied");
+        ::chmod(folder.c_str(), 0755);
     }
-    for (const auto& folder : {readOnly, usedBefore}) ::chmod(folder.c_str(), 0755);
     fs::remove_all(root);
 }
 
