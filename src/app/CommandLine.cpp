@@ -38,9 +38,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, int& exitCo
     std::string contentDir;
     std::string walkDir;
     app.add_option("--data-dir", line.dataDir,
-                   "folder for the save, settings, preferences and the log (default: "
-                   "$XDG_DATA_HOME/quistel, "
-                   "else ~/.local/share/quistel)")
+                   "folder for the save, settings, preferences and the log "
+                   "(default: $XDG_DATA_HOME/quistel, else ~/.local/share/quistel)")
         ->option_text("DIR");
     app.add_option("--resources", line.resources,
                    "folder of the game's resources (default: the shipped one)")
@@ -59,9 +58,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, int& exitCo
         ->option_text("WINDOW")
         ->check(AWindowType());
     app.add_flag("--verbose", line.verbose,
-                 "also show the info and debug lines of the log in the terminal (the log file in "
-                 "the data folder "
-                 "always has them)");
+                 "also show the info and debug lines of the log in the terminal "
+                 "(the log file in the data folder always has them)");
     auto* check = app.add_option("--check-content", contentDir,
                                  "check the tables in DIR (default: the shipped tables) and exit")
                       ->expected(0, 1)
