@@ -1,5 +1,8 @@
 #include "save/SaveDocument.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <span>
 #include <string_view>
 #include <unordered_set>
@@ -228,7 +231,53 @@ const Shape* Mismatch(const Json& value, const Shape& shape, std::string& path) 
     return nullptr;
 }
 
+bool IntHolds(const Json& number) {
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    if (number.is_number_unsigned()) return number.get<std::uint64_t>() <= std::uint64_t{kMax};
+    if (number.is_number_integer()) {
+        auto whole = number.get<std::int64_t>();
+        return whole >= kMin && whole <= kMax;
+    }
+    auto real = number.get<double>();
+    return std::trunc(real) == real && real >= kMin && real <= kMax;
+}
+
+void ClearNumbers(Json& value, const Shape& shape, const std::string& path,
+                  std::vector<std::string>& cleared) {
+    switch (shape.kind) {
+        case Kind::Int:
+            if (value.is_number() && !IntHolds(value)) {
+                value = nullptr;
+                cleared.push_back(path);
+            }
+            return;
+        case Kind::Bool:
+        case Kind::Text: return;
+        case Kind::List:
+            if (!value.is_array()) return;
+            for (std::size_t i = 0; i < value.size(); ++i)
+                ClearNumbers(value[i], *shape.element, path + "[" + std::to_string(i) + "]", cleared);
+            return;
+        case Kind::Map:
+        case Kind::Record:
+            if (!value.is_object()) return;
+            for (auto& member : value.items()) {
+                const Shape* inner = shape.kind == Kind::Map ? shape.element
+                                                             : FieldShape(shape.fields, member.key());
+                if (inner) ClearNumbers(member.value(), *inner, path + "/" + member.key(), cleared);
+            }
+            return;
+    }
+}
+
 }  // namespace
+
+std::vector<std::string> ClearNumbersNoIntHolds(std::string_view key, nlohmann::ordered_json& value) {
+    std::vector<std::string> cleared;
+    if (const Shape* shape = FieldShape(kSaveKeys, key)) ClearNumbers(value, *shape, "", cleared);
+    return cleared;
+}
 
 std::optional<nlohmann::ordered_json> Parse(std::string_view text, std::string& reason,
                                             const Limits& limits) {

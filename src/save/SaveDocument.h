@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +26,12 @@ struct Limits {
 std::optional<nlohmann::ordered_json> Parse(std::string_view text, std::string& reason);
 std::optional<nlohmann::ordered_json> Parse(std::string_view text, std::string& reason,
                                             const Limits& limits);
+
+// Makes `value`, saved under `key`, safe for its typed read: a number where the key keeps an int
+// but that no int holds (outside the 32-bit range, or with a fraction) becomes null, which the
+// typed read reports as a value of the wrong kind and replaces by its default. Returns where
+// each such number was below the key ("" for the value itself, "/1/Count", "[3]").
+std::vector<std::string> ClearNumbersNoIntHolds(std::string_view key, nlohmann::ordered_json& value);
 
 }  // namespace SaveDocument
 

@@ -1,12 +1,19 @@
 #include "save/SaveFileStorage.h"
 
 #include "platform/AppEnvironment.h"
+#include "platform/Log.h"
 #include "save/KeyValueFile.h"
+#include "save/SaveDocument.h"
 
 namespace quistel {
 
 std::optional<SaveJson> SaveFileStorage::LoadValue(const std::string& key) const {
-    return KeyValueFile::Default().Get(key);
+    auto value = KeyValueFile::Default().Get(key);
+    if (!value) return value;
+    // Converting such a number to an int is undefined; the file keeps it, the read does not.
+    for (const auto& where : SaveDocument::ClearNumbersNoIntHolds(key, *value))
+        Log::Get().warn("存档中\"{}\"{}的数字不在整数范围内或带有小数，按类型不符处理", key, where);
+    return value;
 }
 
 void SaveFileStorage::SaveValue(const std::string& key, SaveJson value) {
