@@ -2,19 +2,19 @@
 
 #include <arpa/inet.h>
 #include <httplib.h>
-#include <netdb.h>
+#include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <signal.h>
 #include <sys/socket.h>
 
 #include <atomic>
-#include <charconv>
 #include <chrono>
-#include <filesystem>
-#include <vector>
 
 #include "platform/Log.h"
 #include "server/GameOperations.h"
+#include "server/GuardedHttpServer.h"
+#include "server/GuardedStream.h"
+#include "server/ProtobufLogRoute.h"
 #include "server/ServerStore.h"
 
 namespace quistel {
@@ -22,8 +22,6 @@ namespace quistel {
 namespace {
 
 constexpr const char* kContentType = "application/octet-stream";
-// Far above the largest save; a bigger body is refused (413) before it is read into memory.
-constexpr std::size_t kMaxBodyBytes = 16 * 1024 * 1024;
 constexpr std::size_t kKeepAliveRequests = 100;
 
 bool IsLoopback(const std::string& address) {
@@ -46,69 +44,23 @@ std::string UrlHost(const std::string& bindAddress) {
     return bindAddress;
 }
 
-bool NumericEndpoint(const sockaddr_storage& address, socklen_t length, std::string& host,
-                     int& port) {
-    char hostText[NI_MAXHOST];
-    char portText[NI_MAXSERV];
-    if (getnameinfo(reinterpret_cast<const sockaddr*>(&address), length, hostText, sizeof(hostText),
-                    portText, sizeof(portText), NI_NUMERICHOST | NI_NUMERICSERV) != 0)
-        return false;
-    host = hostText;
-    port = std::atoi(portText);
-    return true;
-}
-
-// One connected socket of this process, with the numeric addresses of its two ends.
-struct Connection {
-    int fd = -1;
-    std::string localHost;
-    int localPort = -1;
-    std::string peerHost;
-    int peerPort = -1;
-};
-
-// Every connected socket of this process. httplib keeps its connections to itself, so this
-// is how a server finds its own (by the port they were accepted on) and a request's.
-std::vector<Connection> Connections() {
-    std::vector<Connection> found;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
-        const std::string name = entry.path().filename().string();
-        Connection connection;
-        if (std::from_chars(name.data(), name.data() + name.size(), connection.fd).ec !=
-            std::errc())
-            continue;
-        sockaddr_storage local{};
-        sockaddr_storage peer{};
-        socklen_t localLength = sizeof(local);
-        socklen_t peerLength = sizeof(peer);
-        if (getsockname(connection.fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 ||
-            getpeername(connection.fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0)
-            continue;
-        if (NumericEndpoint(local, localLength, connection.localHost, connection.localPort) &&
-            NumericEndpoint(peer, peerLength, connection.peerHost, connection.peerPort))
-            found.push_back(std::move(connection));
+// The certificate chain and key for HTTPS (TLS 1.2 or later), or null when they do not load
+// or do not belong together.
+GuardedHttpServer::TlsContext LoadTls(const std::string& certFile, const std::string& keyFile) {
+    GuardedHttpServer::TlsContext context(SSL_CTX_new(TLS_server_method()), &SSL_CTX_free);
+    if (!context) return context;
+    SSL_CTX* raw = context.get();
+    SSL_CTX_set_min_proto_version(raw, TLS1_2_VERSION);
+    // Renegotiation asked for by a client costs the server a handshake each time.
+    SSL_CTX_set_options(raw, SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION);
+    SSL_CTX_set_mode(raw, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    if (SSL_CTX_use_certificate_chain_file(raw, certFile.c_str()) != 1 ||
+        SSL_CTX_use_PrivateKey_file(raw, keyFile.c_str(), SSL_FILETYPE_PEM) != 1 ||
+        SSL_CTX_check_private_key(raw) != 1) {
+        ERR_clear_error();
+        context.reset();
     }
-    return found;
-}
-
-// The socket of the connection a request came on: the one whose two ends are the request's.
-int ConnectionSocket(const httplib::Request& request) {
-    if (request.ssl != nullptr) return SSL_get_fd(request.ssl);
-    for (const Connection& connection : Connections())
-        if (connection.localPort == request.local_port &&
-            connection.peerPort == request.remote_port &&
-            connection.peerHost == request.remote_addr)
-            return connection.fd;
-    return -1;
-}
-
-// Ends the reading side of every connection accepted on the port. A connection idling
-// between keep-alive requests then ends at once instead of at its keep-alive timeout, and
-// a request still being answered keeps its writing side for the answer.
-void EndReadingOnConnections(int port) {
-    for (const Connection& connection : Connections())
-        if (connection.localPort == port) shutdown(connection.fd, SHUT_RD);
+    return context;
 }
 
 // The listening socket may take over an address left in TIME_WAIT by a server just
@@ -155,34 +107,38 @@ bool GameServer::Start(std::string* error) {
     operations_ = std::make_unique<GameOperations>(*store_, options_.secrets,
                                                    options_.reviewVersion, options_.clock);
 
+    GuardedHttpServer::TlsContext context(nullptr, &SSL_CTX_free);
     if (tls) {
-        auto secure = std::make_unique<httplib::SSLServer>(options_.certFile.c_str(),
-                                                           options_.keyFile.c_str());
-        if (!secure->is_valid())
+        context = LoadTls(options_.certFile, options_.keyFile);
+        if (!context)
             return fail("cannot load the certificate " + options_.certFile + " with the key " +
                         options_.keyFile);
-        SSL_CTX_set_min_proto_version(secure->ssl_context(), TLS1_2_VERSION);
-        http_ = std::move(secure);
-    } else {
-        http_ = std::make_unique<httplib::Server>();
     }
+    // A client's broken texts make the protobuf library write to the log: keep that in
+    // bounds before the first request comes.
+    RouteProtobufLog();
+    http_ = std::make_unique<GuardedHttpServer>(options_.limits, std::move(context));
 
-    const httplib::Server::Handler serve = [this](const httplib::Request& request,
-                                                  httplib::Response& response) {
-        Serve(request, response);
+    // Every method reaches Serve, which answers 405 to anything but POST on an operation;
+    // the methods that may carry a body get it only when Serve reads it.
+    const auto serveWithBody = [this](const httplib::Request& request,
+                                      httplib::Response& response,
+                                      const httplib::ContentReader& reader) {
+        Serve(request, response, &reader);
     };
-    // Every method reaches Serve, which answers 405 to anything but POST on an operation.
-    http_->Post(".*", serve)
+    const auto serve = [this](const httplib::Request& request, httplib::Response& response) {
+        Serve(request, response, nullptr);
+    };
+    http_->Post(".*", serveWithBody)
+        .Put(".*", serveWithBody)
+        .Patch(".*", serveWithBody)
+        .Delete(".*", serveWithBody)
         .Get(".*", serve)
-        .Put(".*", serve)
-        .Patch(".*", serve)
-        .Delete(".*", serve);
-    http_->Options(".*", serve);
+        .Options(".*", serve);
     http_->set_socket_options(ListenSocketOptions);
     // An answer is headers and body in two writes; without this the body waits for the
     // client's delayed acknowledgement.
     http_->set_tcp_nodelay(true);
-    http_->set_payload_max_length(kMaxBodyBytes);
     http_->set_keep_alive_max_count(kKeepAliveRequests);
 
     int port = options_.port;
@@ -229,7 +185,7 @@ void GameServer::Stop() {
         }
         waitSignal_.notify_all();
         http_->stop();
-        EndReadingOnConnections(port_);
+        http_->EndReading();
         thread_.join();
         Log::Get().info("server on {} stopped", BaseUrl());
     }
@@ -254,21 +210,32 @@ bool GameServer::Wait(int milliseconds) {
                                  [this] { return stopping_; });
 }
 
-void GameServer::Serve(const httplib::Request& request, httplib::Response& response) {
+void GameServer::Serve(const httplib::Request& request, httplib::Response& response,
+                       const httplib::ContentReader* reader) {
     std::string_view path = request.path;
     if (path.starts_with('/')) path.remove_prefix(1);
+    // A refused request's body is not read, so its connection ends with the answer.
     // The path of an unknown request is the client's text: it is not written to the log.
     if (!GameOperations::Knows(path)) {
         response.status = 404;
+        GuardedHttpServer::CloseAfterAnswer(response);
         Log::Get().info("server: {} on an unknown path -> 404", request.method);
         return;
     }
-    if (request.method != "POST") {
+    if (request.method != "POST" || reader == nullptr) {
         response.status = 405;
         response.set_header("Allow", "POST");
+        GuardedHttpServer::CloseAfterAnswer(response);
         Log::Get().info("server: {} /{} -> 405", request.method, path);
         return;
     }
+    std::string body;
+    // A body that goes past a limit stops the reading; the answer then says which.
+    if (!(*reader)([&body](const char* data, std::size_t size) {
+            body.append(data, size);
+            return true;
+        }))
+        return;
 
     const FaultInjector::Fault fault = faults_.For(path);
     if (fault.delayMs > 0 && !Wait(fault.delayMs)) {
@@ -277,8 +244,8 @@ void GameServer::Serve(const httplib::Request& request, httplib::Response& respo
         return;
     }
     if (fault.drop) {
-        const int sock = ConnectionSocket(request);
-        if (sock >= 0 && shutdown(sock, SHUT_RDWR) == 0) {
+        if (GuardedStream* connection = GuardedHttpServer::CurrentConnection()) {
+            connection->Drop();
             Log::Get().info("server: /{} -> connection dropped (fault)", path);
         } else {
             response.status = 500;
@@ -303,7 +270,7 @@ void GameServer::Serve(const httplib::Request& request, httplib::Response& respo
         return;
     }
 
-    const GameOperations::Answer answer = operations_->Handle(path, request.body);
+    const GameOperations::Answer answer = operations_->Handle(path, body);
     response.set_content(answer.body, kContentType);
     Log::Get().info("server: /{} -> {}", path, answer.code);
 }

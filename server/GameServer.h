@@ -9,9 +9,10 @@
 #include "engine/Clock.h"
 #include "net/LoginSecrets.h"
 #include "server/FaultInjector.h"
+#include "server/ServerLimits.h"
 
 namespace httplib {
-class Server;
+class ContentReader;
 struct Request;
 struct Response;
 }  // namespace httplib
@@ -19,6 +20,7 @@ struct Response;
 namespace quistel {
 
 class GameOperations;
+class GuardedHttpServer;
 class ServerStore;
 
 struct ServerOptions {
@@ -33,6 +35,7 @@ struct ServerOptions {
     // The time of accounts and saves and the date identity cards are judged on; null = the
     // computer's clock.
     std::shared_ptr<const Clock> clock;
+    ServerLimits limits;
 };
 
 // The local game server: the seven operations of the game's protocol over HTTP (or HTTPS),
@@ -60,7 +63,9 @@ class GameServer {
     FaultInjector& Faults() { return faults_; }
 
   private:
-    void Serve(const httplib::Request& request, httplib::Response& response);
+    // reader reads the request's body; null for a method that carries none.
+    void Serve(const httplib::Request& request, httplib::Response& response,
+               const httplib::ContentReader* reader);
     // False when Stop cut the wait short.
     bool Wait(int milliseconds);
 
@@ -68,7 +73,7 @@ class GameServer {
     FaultInjector faults_;
     std::unique_ptr<ServerStore> store_;
     std::unique_ptr<GameOperations> operations_;
-    std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<GuardedHttpServer> http_;
     std::thread thread_;
     int port_ = 0;
 

@@ -1,0 +1,205 @@
+#include "server/GuardedHttpServer.h"
+
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "server/GuardedStream.h"
+
+namespace quistel {
+
+namespace {
+
+thread_local GuardedStream* t_current = nullptr;
+// Set while the accepting thread turns a connection away itself (see ConnectionQueue).
+thread_local bool t_turningAway = false;
+
+constexpr std::string_view kBusyAnswer =
+    "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+
+// The workers of the server, one per connection that may be open at once. httplib hands
+// over each accepted connection as a task that serves and closes it; one past the limit is
+// run at once on the accepting thread with t_turningAway set, which only closes it, so
+// connections never queue up unread behind busy workers.
+class ConnectionQueue : public httplib::TaskQueue {
+  public:
+    explicit ConnectionQueue(std::size_t limit) : limit_(limit), pool_(limit) {}
+
+    void enqueue(std::function<void()> task) override {
+        if (open_.fetch_add(1) >= limit_) {
+            open_.fetch_sub(1);
+            t_turningAway = true;
+            task();
+            t_turningAway = false;
+            return;
+        }
+        pool_.enqueue([this, task = std::move(task)] {
+            task();
+            open_.fetch_sub(1);
+        });
+    }
+
+    void shutdown() override { pool_.shutdown(); }
+
+  private:
+    const std::size_t limit_;
+    std::atomic<std::size_t> open_{0};
+    httplib::ThreadPool pool_;
+};
+
+// Makes the connection's current thread-local stream the given one for a scope.
+class CurrentScope {
+  public:
+    explicit CurrentScope(GuardedStream* stream) { t_current = stream; }
+    ~CurrentScope() { t_current = nullptr; }
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+};
+
+std::chrono::seconds WholeSeconds(std::chrono::milliseconds time) {
+    return std::chrono::ceil<std::chrono::seconds>(time);
+}
+
+}  // namespace
+
+GuardedHttpServer::GuardedHttpServer(ServerLimits limits, TlsContext tls)
+    : limits_(limits), tls_(std::move(tls)), refusals_(10, std::chrono::minutes(1)) {
+    new_task_queue = [this] { return new ConnectionQueue(limits_.maxConnections); };
+    // What the answers' Keep-Alive header announces; the wait itself is the stream's.
+    set_keep_alive_timeout(WholeSeconds(limits_.idleTime).count());
+    set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        return Admit(request, response);
+    });
+    set_error_handler(
+        HandlerWithResponse([this](const httplib::Request&, httplib::Response& response) {
+            AnswerBreach(response);
+            return HandlerResponse::Unhandled;
+        }));
+}
+
+GuardedHttpServer::~GuardedHttpServer() = default;
+
+GuardedStream* GuardedHttpServer::CurrentConnection() {
+    return t_current;
+}
+
+void GuardedHttpServer::CloseAfterAnswer(httplib::Response& response) {
+    response.set_header("Connection", "close");
+    if (t_current != nullptr) t_current->EndAfterAnswer();
+}
+
+void GuardedHttpServer::EndReading() {
+    std::lock_guard lock(mutex_);
+    endReading_ = true;
+    for (const int sock : open_) ::shutdown(sock, SHUT_RD);
+}
+
+httplib::Server::HandlerResponse GuardedHttpServer::Admit(const httplib::Request& request,
+                                                          httplib::Response& response) {
+    const std::string coding = request.get_header_value("Content-Encoding");
+    if (!coding.empty() && strcasecmp(coding.c_str(), "identity") != 0) {
+        response.status = 415;
+        response.set_header("Accept-Encoding", "identity");
+        CloseAfterAnswer(response);
+        refusals_.Write(spdlog::level::info, "server: a request body in a content coding -> 415");
+        return HandlerResponse::Handled;
+    }
+    const std::string length = request.get_header_value("Content-Length");
+    std::uint64_t stated = 0;
+    const auto parsed = std::from_chars(length.data(), length.data() + length.size(), stated);
+    if (parsed.ec == std::errc() && stated > limits_.maxBodyBytes) {
+        response.status = 413;
+        CloseAfterAnswer(response);
+        refusals_.Write(spdlog::level::info, "server: a request body over " +
+                                                 std::to_string(limits_.maxBodyBytes) +
+                                                 " bytes -> 413");
+        return HandlerResponse::Handled;
+    }
+    return HandlerResponse::Unhandled;
+}
+
+// httplib answers 400 to any request it could not read; the stream knows when that was
+// because the request went past a limit.
+void GuardedHttpServer::AnswerBreach(httplib::Response& response) {
+    if (t_current == nullptr || response.status != 400) return;
+    switch (t_current->breach()) {
+        case GuardedStream::Breach::None:
+            return;
+        case GuardedStream::Breach::HeadTooLarge:
+            response.status = 431;
+            refusals_.Write(spdlog::level::info,
+                            "server: a request head over " +
+                                std::to_string(limits_.maxHeaderBytes) + " bytes or " +
+                                std::to_string(limits_.maxHeaderCount) + " headers -> 431");
+            break;
+        case GuardedStream::Breach::BodyTooLarge:
+            response.status = 413;
+            refusals_.Write(spdlog::level::info, "server: a request body over " +
+                                                     std::to_string(limits_.maxBodyBytes) +
+                                                     " bytes -> 413");
+            break;
+        case GuardedStream::Breach::TooSlow:
+            response.status = 408;
+            refusals_.Write(spdlog::level::info, "server: a request not sent in time -> 408");
+            break;
+    }
+    response.set_header("Connection", "close");
+}
+
+void GuardedHttpServer::TurnAway(int sock) {
+    // A TLS client would not understand a plain answer; it only sees the close.
+    if (!tls_) send(sock, kBusyAnswer.data(), kBusyAnswer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    ::shutdown(sock, SHUT_RDWR);
+    close(sock);
+    refusals_.Write(spdlog::level::warn,
+                    "server: " + std::to_string(limits_.maxConnections) +
+                        " connections open, one more turned away");
+}
+
+bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
+    if (t_turningAway) {
+        TurnAway(sock);
+        return false;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        open_.insert(sock);
+        if (endReading_) ::shutdown(sock, SHUT_RD);
+    }
+    fcntl(sock, F_SETFL, fcntl(sock, F_GETFL) | O_NONBLOCK);
+
+    bool served = false;
+    {
+        GuardedStream stream(sock, tls_.get(), limits_);
+        const CurrentScope current(&stream);
+        if (stream.Handshake()) {
+            for (std::size_t left = keep_alive_max_count_; left > 0 && stream.AwaitRequest();
+                 --left) {
+                stream.BeginRequest();
+                bool clientCloses = false;
+                served = process_request(stream, left == 1, clientCloses,
+                                         [&stream](httplib::Request& request) {
+                                             request.ssl = stream.Ssl();
+                                         });
+                if (!served || clientCloses || stream.Ending()) break;
+            }
+        }
+    }
+
+    {
+        std::lock_guard lock(mutex_);
+        open_.erase(sock);
+    }
+    ::shutdown(sock, SHUT_RDWR);
+    close(sock);
+    return served;
+}
+
+}  // namespace quistel

@@ -1,0 +1,475 @@
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <future>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "ServerTestSupport.h"
+#include "net/AccRecCode.h"
+#include "net/AuthHelper.h"
+#include "platform/Log.h"
+
+namespace quistel::test {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+// A plain TCP connection to the server on 127.0.0.1, for requests no HTTP library would send.
+class RawConnection {
+  public:
+    explicit RawConnection(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = fd_ >= 0 && connect(fd_, reinterpret_cast<const sockaddr*>(&address),
+                                         sizeof(address)) == 0;
+    }
+    ~RawConnection() {
+        if (fd_ >= 0) close(fd_);
+    }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool Connected() const { return connected_; }
+
+    // False once the server has closed the connection (or anything else failed).
+    bool Send(std::string_view bytes) {
+        while (!bytes.empty()) {
+            pollfd ready{fd_, POLLOUT, 0};
+            if (poll(&ready, 1, 2000) != 1) return false;
+            const ssize_t sent = send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (sent <= 0) return false;
+            bytes.remove_prefix(static_cast<std::size_t>(sent));
+        }
+        return true;
+    }
+
+    void EndSending() { shutdown(fd_, SHUT_WR); }
+
+    // What the server sent within the time, and whether it closed the connection by then.
+    struct Reply {
+        std::string bytes;
+        bool closed = false;
+        // The status of the answer, or 0 when no status line came.
+        int Status() const {
+            if (!bytes.starts_with("HTTP/1.1 ") || bytes.size() < 12) return 0;
+            return std::stoi(bytes.substr(9, 3));
+        }
+    };
+    // Reads until the server closes, a whole answer head has come (when untilHead), or
+    // the time is up.
+    Reply Read(milliseconds within, bool untilHead = true) {
+        const auto end = steady_clock::now() + within;
+        while (!reply_.closed) {
+            if (untilHead && reply_.bytes.find("\r\n\r\n") != std::string::npos) break;
+            const auto left =
+                std::chrono::duration_cast<milliseconds>(end - steady_clock::now()).count();
+            if (left <= 0) break;
+            pollfd ready{fd_, POLLIN, 0};
+            if (poll(&ready, 1, static_cast<int>(left)) != 1) continue;
+            char buffer[4096];
+            const ssize_t got = recv(fd_, buffer, sizeof(buffer), 0);
+            if (got <= 0)
+                reply_.closed = true;
+            else
+                reply_.bytes.append(buffer, static_cast<std::size_t>(got));
+        }
+        return reply_;
+    }
+
+  private:
+    int fd_;
+    bool connected_ = false;
+    Reply reply_;
+};
+
+std::string Head(std::string_view method, std::string_view path, std::string_view headers) {
+    return std::string(method) + " " + std::string(path) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+           std::string(headers) + "\r\n";
+}
+
+std::string Chunked(std::string_view body, std::size_t chunk) {
+    std::string framed;
+    for (std::size_t at = 0; at < body.size(); at += chunk) {
+        const std::string_view part = body.substr(at, chunk);
+        char size[32];
+        std::snprintf(size, sizeof(size), "%zx\r\n", part.size());
+        framed += size;
+        framed += part;
+        framed += "\r\n";
+    }
+    return framed + "0\r\n\r\n";
+}
+
+std::string Compressed(httplib::detail::compressor&& compressor, std::string_view body) {
+    std::string out;
+    compressor.compress(body.data(), body.size(), true, [&](const char* data, std::size_t size) {
+        out.append(data, size);
+        return true;
+    });
+    return out;
+}
+
+// Standard error of this process goes to a file for the capture's lifetime.
+class StderrCapture {
+  public:
+    explicit StderrCapture(const std::filesystem::path& file)
+        : file_(file), saved_(dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        const int out = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(out, STDERR_FILENO);
+        close(out);
+    }
+    ~StderrCapture() { Restore(); }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    // Ends the capture; the lines written meanwhile that contain text.
+    std::size_t LinesWith(std::string_view text) {
+        Restore();
+        std::ifstream in(file_);
+        std::size_t count = 0;
+        for (std::string line; std::getline(in, line);)
+            if (line.find(text) != std::string::npos) ++count;
+        return count;
+    }
+
+  private:
+    void Restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+    }
+    std::filesystem::path file_;
+    int saved_;
+};
+
+class HostileClientTest : public ServerTest {
+  protected:
+    // Small limits, so that going past them takes little time and memory.
+    ServerOptions LimitedOptions() const {
+        ServerOptions options = Options();
+        options.limits.maxBodyBytes = 64 * 1024;
+        options.limits.maxHeaderBytes = 4096;
+        options.limits.maxHeaderCount = 20;
+        options.limits.headerTime = milliseconds(1500);
+        options.limits.requestTime = milliseconds(2500);
+        options.limits.idleTime = milliseconds(1000);
+        options.limits.maxConnections = 32;
+        return options;
+    }
+    void SetUp() override {
+        ServerTest::SetUp();
+        if (HasFatalFailure()) return;
+        StartServer(LimitedOptions());
+    }
+
+    quistel::Init InitRequest() const {
+        quistel::Init request;
+        request.set_ut(kNow);
+        request.set_magic(AuthHelper::InitMagic(kNow, secrets_));
+        return request;
+    }
+
+    // An ordinary request answers, and soon.
+    void ExpectServedPromptly(milliseconds within) {
+        const auto start = steady_clock::now();
+        const auto result = Post("init", InitRequest());
+        const auto took = steady_clock::now() - start;
+        ASSERT_TRUE(result) << httplib::to_string(result.error());
+        EXPECT_EQ(result->status, 200);
+        EXPECT_LT(took, within);
+    }
+
+    int StoredArchiveCode(const Guest& guest) {
+        return Call<quistel::Archive>("get-arch-v", AuthFor(guest)).code();
+    }
+
+    // An upload of an archive of this many bytes, as one encoded request.
+    std::string BigUpload(const Guest& guest, std::size_t bytes) const {
+        return SaveRequest(guest, std::string(bytes, 'x'), 5).SerializeAsString();
+    }
+};
+
+TEST_F(HostileClientTest, ABodyPastTheLimitIsRefusedWhateverItsFramingAndNothingIsStored) {
+    const Guest guest = RegisterGuest();
+    const std::string big = BigUpload(guest, 1024 * 1024);
+    const std::string small = SaveRequest(guest, "{}", 5).SerializeAsString();
+    struct Case {
+        const char* what;
+        std::string request;
+        int status;
+    };
+    const Case cases[] = {
+        {"a stated length past the limit, refused before the body comes",
+         Head("POST", "/save-archive", "Content-Length: " + std::to_string(big.size()) + "\r\n"),
+         413},
+        {"a chunked body", Head("POST", "/save-archive", "Transfer-Encoding: chunked\r\n") +
+                               Chunked(big, 16 * 1024),
+         413},
+        {"a body of no stated length",
+         Head("POST", "/save-archive", "Connection: close\r\n") + big, 413},
+        {"a body that inflates from gzip",
+         Head("POST", "/save-archive", "Content-Encoding: gzip\r\nContent-Length: " +
+                                           std::to_string(Compressed(
+                                               httplib::detail::gzip_compressor(), big).size()) +
+                                           "\r\n") +
+             Compressed(httplib::detail::gzip_compressor(), big),
+         415},
+        {"a body that inflates from brotli",
+         Head("POST", "/save-archive", "Content-Encoding: br\r\nContent-Length: " +
+                                           std::to_string(Compressed(
+                                               httplib::detail::brotli_compressor(), big).size()) +
+                                           "\r\n") +
+             Compressed(httplib::detail::brotli_compressor(), big),
+         415},
+        {"even a small body in an encoding",
+         Head("POST", "/save-archive",
+              "Content-Encoding: deflate\r\nContent-Length: " +
+                  std::to_string(Compressed(httplib::detail::gzip_compressor(), small).size()) +
+                  "\r\n") +
+             Compressed(httplib::detail::gzip_compressor(), small),
+         415},
+        {"a chunked body on a method that is not served, refused before the body comes",
+         Head("PUT", "/save-archive", "Transfer-Encoding: chunked\r\n") + "4000\r\n", 405},
+        {"a chunked body on an unknown path",
+         Head("POST", "/upload", "Transfer-Encoding: chunked\r\n") + "4000\r\n", 404},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        RawConnection connection(server_->Port());
+        ASSERT_TRUE(connection.Connected());
+        // The server may stop reading (and close) before the whole request is sent.
+        auto sending = std::async(std::launch::async,
+                                  [&] { return connection.Send(test.request); });
+        const RawConnection::Reply reply = connection.Read(milliseconds(3000));
+        sending.wait();
+        EXPECT_EQ(reply.Status(), test.status) << reply.bytes.substr(0, 200);
+        // What is left of the refused body is not read as the next request.
+        EXPECT_TRUE(connection.Read(milliseconds(3000), false).closed);
+    }
+    EXPECT_EQ(StoredArchiveCode(guest), static_cast<int>(AccRecCode::LoadEmpty));
+    ExpectServedPromptly(milliseconds(1000));
+}
+
+TEST_F(HostileClientTest, ABodyWithinTheLimitIsServedInEveryFramingTheGameCouldUse) {
+    const Guest guest = RegisterGuest();
+    const std::string body = BigUpload(guest, 60 * 1024);
+    for (const std::string& request :
+         {Head("POST", "/save-archive",
+               "Content-Type: application/x-protobuf\r\nContent-Length: " +
+                   std::to_string(body.size()) + "\r\n") +
+              body,
+          Head("POST", "/save-archive", "Transfer-Encoding: chunked\r\n") + Chunked(body, 8192)}) {
+        RawConnection connection(server_->Port());
+        ASSERT_TRUE(connection.Send(request));
+        const RawConnection::Reply reply = connection.Read(milliseconds(3000));
+        EXPECT_EQ(reply.Status(), 200) << reply.bytes.substr(0, 200);
+    }
+}
+
+TEST_F(HostileClientTest, AHeadPastItsLimitsIsRefusedWithoutBeingReadToTheEnd) {
+    std::string manyHeaders;
+    for (int i = 0; i < 40; ++i) manyHeaders += "X-Many-" + std::to_string(i) + ": 1\r\n";
+    std::string longHeaders;
+    for (int i = 0; i < 8; ++i) longHeaders += "X-Long-" + std::to_string(i) + ": " +
+                                               std::string(1000, 'a') + "\r\n";
+    struct Case {
+        const char* what;
+        std::string request;
+        int status;  // 0: the connection is closed without an answer
+    };
+    const Case cases[] = {
+        {"more headers than allowed", Head("POST", "/init", manyHeaders), 431},
+        {"headers longer than allowed together", Head("POST", "/init", longHeaders), 431},
+        {"a request line that never ends", "POST /" + std::string(2 * 1024 * 1024, 'a'), 0},
+        {"a header line that never ends",
+         "POST /init HTTP/1.1\r\nX-Endless: " + std::string(2 * 1024 * 1024, 'a'), 431},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        RawConnection connection(server_->Port());
+        ASSERT_TRUE(connection.Connected());
+        auto sending = std::async(std::launch::async,
+                                  [&] { return connection.Send(test.request); });
+        const RawConnection::Reply reply = connection.Read(milliseconds(3000), false);
+        sending.wait();
+        EXPECT_TRUE(reply.closed);
+        EXPECT_EQ(reply.Status(), test.status) << reply.bytes.substr(0, 200);
+    }
+    ExpectServedPromptly(milliseconds(1000));
+}
+
+TEST_F(HostileClientTest, AHeadRightAtItsLimitsIsServedAndOneMoreIsNot) {
+    const std::string body = InitRequest().SerializeAsString();
+    // A POST to /init whose head has `headers` headers (Host and Content-Length among
+    // them) and, padded in the last one, exactly `bytes` bytes.
+    const auto request = [&](std::size_t headers, std::size_t bytes) {
+        std::string extra = "Content-Length: " + std::to_string(body.size()) + "\r\n";
+        for (std::size_t i = 2; i + 1 < headers; ++i) extra += "X-" + std::to_string(i) + ": 1\r\n";
+        const std::size_t unpadded = Head("POST", "/init", extra + "X-Pad: \r\n").size();
+        extra += "X-Pad: " + std::string(bytes - unpadded, 'p') + "\r\n";
+        return Head("POST", "/init", extra) + body;
+    };
+    struct Case {
+        std::size_t headers;
+        std::size_t bytes;
+        int status;
+    };
+    for (const Case& test : {Case{20, 4096, 200}, Case{21, 4096, 431}, Case{20, 4097, 431}}) {
+        SCOPED_TRACE(std::to_string(test.headers) + " headers, " + std::to_string(test.bytes) +
+                     " bytes");
+        RawConnection connection(server_->Port());
+        ASSERT_TRUE(connection.Send(request(test.headers, test.bytes)));
+        EXPECT_EQ(connection.Read(milliseconds(3000)).Status(), test.status);
+    }
+}
+
+TEST_F(HostileClientTest, SlowClientsAreCutAndDoNotHoldUpOthers) {
+    // One byte of the head or of the body now and then: each read is quick, the request
+    // never ends.
+    struct Slow {
+        const char* what;
+        std::string start;
+        std::string drip;
+    };
+    const Slow kinds[] = {
+        {"a head one line at a time", "POST /init HTTP/1.1\r\n", "X-Slow: 1\r\n"},
+        {"a body one byte at a time",
+         Head("POST", "/init", "Content-Length: 1000\r\n"), "a"},
+        {"a connection that sends nothing", "", ""},
+    };
+    constexpr int kEach = 10;
+    std::vector<std::unique_ptr<RawConnection>> connections;
+    std::vector<const Slow*> kindOf;
+    for (const Slow& kind : kinds)
+        for (int i = 0; i < kEach; ++i) {
+            connections.push_back(std::make_unique<RawConnection>(server_->Port()));
+            ASSERT_TRUE(connections.back()->Send(kind.start));
+            kindOf.push_back(&kind);
+        }
+
+    std::atomic<bool> stop{false};
+    std::thread dripper([&] {
+        for (int round = 0; round < 50 && !stop; ++round) {
+            for (std::size_t i = 0; i < connections.size(); ++i)
+                if (!kindOf[i]->drip.empty()) connections[i]->Send(kindOf[i]->drip);
+            std::this_thread::sleep_for(milliseconds(100));
+        }
+    });
+    std::this_thread::sleep_for(milliseconds(300));
+    ExpectServedPromptly(milliseconds(1000));
+
+    // Each is cut at its time limit (1.5 s for a head, 2.5 s for a whole request, 1 s for
+    // waiting); the reads give up well after.
+    for (std::size_t i = 0; i < connections.size(); ++i) {
+        SCOPED_TRACE(kindOf[i]->what);
+        const RawConnection::Reply reply = connections[i]->Read(milliseconds(4000), false);
+        EXPECT_TRUE(reply.closed);
+        if (!kindOf[i]->start.empty()) {
+            EXPECT_EQ(reply.Status(), 408) << reply.bytes;
+        }
+    }
+    stop = true;
+    dripper.join();
+    ExpectServedPromptly(milliseconds(1000));
+}
+
+TEST_F(HostileClientTest, ConnectionsPastTheLimitAreTurnedAwayAtOnce) {
+    ServerOptions options = LimitedOptions();
+    options.limits.maxConnections = 4;
+    options.limits.idleTime = milliseconds(10'000);
+    StartServer(options);
+
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 4; ++i) {
+        held.push_back(std::make_unique<RawConnection>(server_->Port()));
+        ASSERT_TRUE(held.back()->Connected());
+    }
+    // The server takes the held connections in before the next one comes.
+    std::this_thread::sleep_for(milliseconds(200));
+    RawConnection extra(server_->Port());
+    const RawConnection::Reply refused = extra.Read(milliseconds(1000), false);
+    EXPECT_TRUE(refused.closed);
+    EXPECT_EQ(refused.Status(), 503) << refused.bytes;
+
+    // Once they are gone there is room again.
+    held.clear();
+    bool served = false;
+    for (int attempt = 0; attempt < 20 && !served; ++attempt) {
+        const auto result = Post("init", InitRequest());
+        served = result && result->status == 200;
+        if (!served) std::this_thread::sleep_for(milliseconds(50));
+    }
+    EXPECT_TRUE(served);
+}
+
+TEST_F(HostileClientTest, TextsThatAreNotUtf8DoNotFloodTheLog) {
+    const Guest guest = RegisterGuest();
+    quistel::IdCard request = IdCardRequest(guest, "11010519491231002X", "name");
+    std::string body = request.SerializeAsString();
+    // The name's bytes become an overlong encoding, which is not UTF-8.
+    const std::size_t name = body.rfind("name");
+    ASSERT_NE(name, std::string::npos);
+    body.replace(name, 2, "\xC0\xAF");
+
+    ScopedLogCapture log;
+    std::size_t onStderr = 0;
+    {
+        StderrCapture stderrCapture(dir_ / "stderr.txt");
+        for (int i = 0; i < 1000; ++i) {
+            const auto result = Post("cid-check", body);
+            ASSERT_TRUE(result);
+            quistel::RCode answer;
+            ASSERT_TRUE(answer.ParseFromString(result->body));
+            ASSERT_EQ(answer.code(), static_cast<int>(AccRecCode::DecodeFail));
+        }
+        onStderr = stderrCapture.LinesWith("UTF-8");
+    }
+    std::size_t inLog = 0;
+    for (const std::string& text : log.Texts())
+        if (text.find("UTF-8") != std::string::npos) ++inLog;
+    // The library's complaint reaches the game's log, a few times and no more.
+    EXPECT_GE(inLog, 1u);
+    EXPECT_LE(inLog, 10u);
+    EXPECT_LE(onStderr, 10u);
+}
+
+TEST_F(HostileClientTest, SlowTlsHandshakesAreCutAndDoNotHoldUpOthers) {
+    const CertificateFiles files = WriteSelfSignedCertificate(dir_);
+    ServerOptions options = LimitedOptions();
+    options.certFile = files.cert.string();
+    options.keyFile = files.key.string();
+    StartServer(options);
+
+    // The start of a TLS ClientHello, and nothing more.
+    const std::string helloStart("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11);
+    std::vector<std::unique_ptr<RawConnection>> stalled;
+    for (int i = 0; i < 30; ++i) {
+        stalled.push_back(std::make_unique<RawConnection>(server_->Port()));
+        ASSERT_TRUE(stalled.back()->Send(i % 2 == 0 ? helloStart : std::string()));
+    }
+    std::this_thread::sleep_for(milliseconds(300));
+    ExpectServedPromptly(milliseconds(1000));
+    for (auto& connection : stalled) EXPECT_TRUE(connection->Read(milliseconds(3000), false).closed);
+}
+
+}  // namespace
+}  // namespace quistel::test
