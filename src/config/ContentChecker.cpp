@@ -13,6 +13,7 @@
 #include "config/StoryTableRules.h"
 #include "config/TableError.h"
 #include "engine/ResourceLoader.h"
+#include "platform/Log.h"
 #include "story/StoryWalker.h"
 
 namespace quistel {
@@ -119,6 +120,15 @@ ContentReport CheckContent(const std::filesystem::path& tableDir) {
         break;
     }
     return report;
+}
+
+void RequirePassingContent(const std::filesystem::path& tableDir) {
+    const ContentReport report = CheckContent(tableDir);
+    if (report.Ok()) return;
+    for (const auto& fault : report.faults)
+        Log::Get().error("表格检查未通过: {}", TableError::Format(fault.file, fault.line, fault.column, fault.message));
+    const ContentFault& first = report.faults.front();
+    throw TableError(first.file, first.line, first.column, first.message);
 }
 
 }  // namespace quistel

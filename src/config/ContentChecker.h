@@ -36,4 +36,8 @@ struct ContentReport {
 // afterwards; the game's loaded tables are not touched.
 ContentReport CheckContent(const std::filesystem::path& tableDir);
 
+// The content check as the game's start applies it, so the game never plays on tables the
+// check refuses: every fault is logged and the first one is thrown as a TableError.
+void RequirePassingContent(const std::filesystem::path& tableDir);
+
 }  // namespace quistel

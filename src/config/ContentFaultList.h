@@ -26,6 +26,14 @@ public:
         Add(table.file, 0, 0, std::move(message));
     }
 
+    // A table the game cannot do without that holds only its header; the fault sits where its
+    // first row belongs. A table without a header has been reported by the reader already.
+    template <class T>
+    void NeedsRows(const LoadedTable<T>& table, const std::string& what) {
+        if (table.records.empty() && table.headerLine > 0)
+            Add(table.file, table.headerLine + 1, 1, "the table has no rows, but the game needs " + what);
+    }
+
     void Add(std::string file, int line, int column, std::string message) {
         faults_.push_back(ContentFault{std::move(file), line, column, std::move(message)});
     }

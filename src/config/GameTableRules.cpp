@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "config/CompoundCell.h"
-#include "config/CsvController.h"
+#include "config/GlobalConstRules.h"
 #include "config/TableIndex.h"
 #include "config/TableText.h"
 #include "config/TaskType.h"
@@ -62,24 +62,16 @@ void RewardItemsExist(const ContentTables& t, const LoadedTable<T>& tasks, Conte
     }
 }
 
-void CheckGlobalConsts(const ContentTables& t, ContentFaultList& faults) {
-    struct Positional {
-        int position;
-        const char* meaning;
-    };
-    constexpr Positional kRead[] = {{9, "the starting gold"},
-                                    {10, "the starting EQ"},
-                                    {11, "the starting IQ"},
-                                    {13, "the seconds between amphitheater visitors"}};
-    for (const auto& [position, meaning] : kRead) {
-        const auto* row = t.globalConst.records.find(position);
-        const std::string name = "row " + Num(position) + " (" + meaning + ")";
-        if (row == nullptr) {
-            faults.OfTable(t.globalConst, name + " is missing");
-        } else if ((*row)->Value == CsvController::kEmptyInt) {
-            faults.At(t.globalConst, position, "Value", name + " has no value");
-        }
-    }
+// The parts of the game that cannot do without a row of their table.
+void CheckTablesWithRows(const ContentTables& t, ContentFaultList& faults) {
+    faults.NeedsRows(t.globalConst, "its tuning constants");
+    faults.NeedsRows(t.sceneExp, "the flat's levels");
+    faults.NeedsRows(t.normalSuite, "the furniture of the flat's slots");
+    faults.NeedsRows(t.specialSuite, "the special furniture");
+    faults.NeedsRows(t.job, "the jobs");
+    faults.NeedsRows(t.normalTask, "the task chain");
+    faults.NeedsRows(t.guide, "the new player's guide");
+    faults.NeedsRows(t.theatre, "the amphitheater's visitors");
 }
 
 void CheckSceneLevels(const ContentTables& t, ContentFaultList& faults) {
@@ -174,7 +166,6 @@ void CheckEvents(const ContentTables& t, ContentFaultList& faults) {
 
 void CheckNormalTasks(const ContentTables& t, ContentFaultList& faults) {
     const auto& tasks = t.normalTask;
-    if (tasks.records.empty()) faults.OfTable(tasks, "the task chain has no task");
     DistinctIds(tasks, &NormalTskCfg::Id, "Id", faults);
     const auto ids = IdsOf(tasks, &NormalTskCfg::Id);
     for (const auto& [key, task] : tasks.records) {
@@ -222,7 +213,8 @@ void CheckTheatre(const ContentTables& t, ContentFaultList& faults) {
 }  // namespace
 
 void GameTableRules::Check(const ContentTables& tables, ContentFaultList& faults) {
-    CheckGlobalConsts(tables, faults);
+    CheckTablesWithRows(tables, faults);
+    GlobalConstRules::Check(tables.globalConst, faults);
     CheckSceneLevels(tables, faults);
     CheckNormalSuites(tables, faults);
     CheckSpecialSuites(tables, faults);

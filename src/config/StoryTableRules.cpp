@@ -182,6 +182,10 @@ void CheckRelations(const ContentTables& t, ContentFaultList& faults) {
 }  // namespace
 
 void StoryTableRules::Check(const ContentTables& tables, ContentFaultList& faults) {
+    faults.NeedsRows(tables.chapter, "its chapters");
+    faults.NeedsRows(tables.group, "its levels");
+    faults.NeedsRows(tables.story, "the chat lines");
+    faults.NeedsRows(tables.relation, "the relationship titles");
     CheckChapters(tables, faults);
     CheckLevels(tables, faults);
     const auto faulty = CheckChatLines(tables, faults);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "config/ContentChecker.h"
+#include "config/CsvController.h"
 #include "config/IReadOnlyGlobalConfigModel.h"
 #include "config/LoadingGameConf.h"
 #include "config/TableError.h"
@@ -10,6 +12,7 @@
 #include "core/QuistelGame.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/ResourceLoader.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "house/ISmallAmphitheaterSystem.h"
@@ -50,6 +53,9 @@ void GameManager::Start() {
 
     BootErrorText().clear();
     try {
+        // The game plays only on tables the content check passes, so whatever it refuses (a
+        // stamina cap below 1, a table of only its header) never reaches a player.
+        RequirePassingContent(ResourceLoader::Get().GroupDir(CsvController::kGroup));
         LoadingGameConf::Instance().LoadingCsv();
         QuistelGame::Interface();
     } catch (const TableError& e) {

@@ -14,9 +14,11 @@ namespace {
 
 struct Edit {
     std::string file;
-    std::string from;  // empty: the file is removed
+    std::string from;  // empty: the file is removed; kWholeFile: the file's text becomes `to`
     std::string to;
 };
+
+const std::string kWholeFile = "*";
 
 struct BrokenCase {
     const char* name;
@@ -38,6 +40,8 @@ ContentReport CheckEdited(const std::vector<Edit>& edits) {
     for (const auto& edit : edits) {
         if (edit.from.empty())
             folder.Remove(edit.file);
+        else if (edit.from == kWholeFile)
+            folder.Write(edit.file, edit.to);
         else
             folder.Replace(edit.file, edit.from, edit.to);
     }
@@ -92,6 +96,10 @@ const BrokenCase kBrokenCases[] = {
      {{"ChapterConfig.csv", "102,加班夜", "101,加班夜"}},
      "table format",
      "ChapterConfig.csv:5:1: Id 101 is already used on line 4"},
+    {"TableNotInUtf8",
+     {{"Item.csv", "金币", "\xBD\xF0\xB1\xD2"}},
+     "table format",
+     "Item.csv:2:3: the text is not UTF-8 (byte 0xBD at byte 1 of the cell); save the table as UTF-8"},
 
     // Cells of more than one value.
     {"JobRequirement",
@@ -265,13 +273,67 @@ const BrokenCase kBrokenCases[] = {
      "cross-table",
      "Item.csv:11:2: decoration item 40003 has no row in SmallFurniture.csv"},
     {"PositionalConstant",
-     {{"Global_Const.csv", "Theatre_Interval,20\n", ""}},
+     {{"Global_Const.csv", "Theatre_Interval,20\nFast_Offline_Open_Level,3\n", ""}},
      "cross-table",
      "Global_Const.csv: row 13 (the seconds between amphitheater visitors) is missing"},
     {"EmptyPositionalConstant",
      {{"Global_Const.csv", "Start_Gold,500", "Start_Gold,"}},
      "cross-table",
-     "Global_Const.csv:11:2: row 9 (the starting gold) has no value"},
+     "Global_Const.csv:11:2: Start_Gold (the starting gold) has no value"},
+    {"EmptyConstant",
+     {{"Global_Const.csv", "Max_Vitality,10", "Max_Vitality,"}},
+     "cross-table",
+     "Global_Const.csv:8:2: Max_Vitality (the stamina cap) has no value"},
+    {"PositionalConstantUnderAnotherKey",
+     {{"Global_Const.csv", "Start_Gold,500", "Gold,500"}},
+     "cross-table",
+     "Global_Const.csv:11:1: row 9 is read as the starting gold, so its key must be Start_Gold, not 'Gold'"},
+    {"ConstantKeyTwice",
+     {{"Global_Const.csv", "Theatre_Interval,20\n", "Theatre_Interval,20\nMax_Vitality,12\n"}},
+     "cross-table",
+     "Global_Const.csv:16:1: key Max_Vitality is already used on line 8"},
+    {"StaminaCapBelowOne",
+     {{"Global_Const.csv", "Max_Vitality,10", "Max_Vitality,-10"}},
+     "cross-table",
+     "Global_Const.csv:8:2: Max_Vitality is -10, but the stamina cap must lie between 1 and 999"},
+    {"StartingGoldBelowZero",
+     {{"Global_Const.csv", "Start_Gold,500", "Start_Gold,-2147483648"}},
+     "cross-table",
+     "Global_Const.csv:11:2: Start_Gold is -2147483648, but the starting gold must lie between 0 and 1000000000"},
+    {"NoRefill",
+     {{"Global_Const.csv", "Vitality_Recover_Rate,300", "Vitality_Recover_Rate,0"}},
+     "cross-table",
+     "Global_Const.csv:9:2: Vitality_Recover_Rate is 0, but the seconds per regenerated stamina point must lie "
+     "between 1 and 86400"},
+    {"StaminaCapWithoutRow",
+     {{"Global_Const.csv", "Max_Vitality,10", "Max_Vitalty,10"}},
+     "cross-table",
+     "Global_Const.csv: Max_Vitality has no row, so the game would take its own 0, but the stamina cap must lie "
+     "between 1 and 999"},
+    {"HourOfOtherLength",
+     {{"Global_Const.csv", "Theatre_Interval,20\n", "Theatre_Interval,20\nHourToSec,60\n"}},
+     "cross-table",
+     "Global_Const.csv:16:2: HourToSec is 60, but the seconds in an hour must be 3600"},
+    {"CloudSwitchNeitherOnNorOff",
+     {{"Global_Const.csv", "Theatre_Interval,20\n", "Theatre_Interval,20\nIS_CLOUD_ARCHIVE,2\n"}},
+     "cross-table",
+     "Global_Const.csv:16:2: IS_CLOUD_ARCHIVE is 2, but the cloud save switch (0 off, 1 on) must lie between 0 and 1"},
+    {"ConstantsWithOnlyAHeader",
+     {{"Global_Const.csv", kWholeFile, "STR_key,Value\n"}},
+     "cross-table",
+     "Global_Const.csv:2:1: the table has no rows, but the game needs its tuning constants"},
+    {"FlatLevelsWithOnlyAHeader",
+     {{"HouseLv.csv", kWholeFile, "Level,Exp,Sceneup\n"}},
+     "cross-table",
+     "HouseLv.csv:2:1: the table has no rows, but the game needs the flat's levels"},
+    {"RelationsWithOnlyAHeader",
+     {{"Relation.csv", kWholeFile, "Lv,LvName,NeedPoint\n\n"}},
+     "cross-table",
+     "Relation.csv:2:1: the table has no rows, but the game needs the relationship titles"},
+    {"TasksWithOnlyAHeader",
+     {{"NormalTask.csv", kWholeFile, "Id,NextId,Desc,TaskType,ConditionId,ConditionNum,ItemId,GoldFactor\n"}},
+     "cross-table",
+     "NormalTask.csv:2:1: the table has no rows, but the game needs the task chain"},
     {"FlatLevelOutOfPlace",
      {{"HouseLv.csv", "2,250", "3,250"}},
      "cross-table",
@@ -288,6 +350,15 @@ const BrokenCase kBrokenCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Faults, BrokenContent, ::testing::ValuesIn(kBrokenCases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// Chapter goals, characters, decorations and job events are parts the game can go without.
+TEST(ContentChecker, AcceptsOptionalTablesWithOnlyAHeader) {
+    test::TableFolder folder("valid");
+    const std::string mainTaskHeader = folder.Read("MainTask.csv").substr(0, folder.Read("MainTask.csv").find('\n'));
+    folder.Write("MainTask.csv", mainTaskHeader + "\n");
+    const ContentReport report = CheckContent(folder.Dir());
+    EXPECT_TRUE(report.Ok()) << Printed(report);
+}
 
 TEST(ContentChecker, StopsAfterTheFirstClassWithFaultsAndReportsAllOfIt) {
     const ContentReport report = CheckEdited({

@@ -37,7 +37,7 @@ TEST(ReadOnlyModels, LoadTheirTablesWhenInitialised) {
     container.Init();
 
     const auto& constants = container.GetModel<IReadOnlyGlobalConfigModel>()->GetGlobalConstDict();
-    EXPECT_EQ(constants.size(), 14u);
+    EXPECT_EQ(constants.size(), 15u);
     EXPECT_EQ(constants.at(9)->Value, 500);
     EXPECT_EQ(constants.at(11)->STR_key, "Start_Iq");
 
