@@ -20,6 +20,7 @@
 #include "platform/Analytics.h"
 #include "platform/Log.h"
 #include "progress/TheGameUtils.h"
+#include "save/CloudSaveSwitch.h"
 #include "save/IGameSaveSystem.h"
 #include "save/KeyValueFile.h"
 #include "save/LoadingCloudDataCommand.h"
@@ -95,7 +96,7 @@ void GameManager::LoadSaveData(std::function<void()> call) {
             }
             auto& loaded = QuistelGame::Interface();
             auto& saves = SaveDataManager::Instance();
-            saves.SetOnlineStatus(TheGameUtils::IS_CLOUD_ARCHIVE != 0 ? 1 : 0);
+            saves.SetOnlineStatus(CloudSaveSwitch::On() ? 1 : 0);
             // A manager that outlived an earlier account's models looks at this account's now.
             saves.mPlayerBaseSystem = loaded.GetSystem<IPlayerBaseSystem>();
             saves.mGameSaveSystem = loaded.GetSystem<IGameSaveSystem>();

@@ -6,6 +6,7 @@
 
 #include "core/QuistelGame.h"
 #include "net/AccRecCode.h"
+#include "net/ArchiveVersion.h"
 #include "net/AuthHelper.h"
 #include "net/HTTPController.h"
 #include "net/MsgType.h"
@@ -16,9 +17,9 @@
 #include "platform/AppEnvironment.h"
 #include "platform/CredentialStore.h"
 #include "platform/Log.h"
-#include "progress/TheGameUtils.h"
 #include "save/AccountIdentity.h"
 #include "save/CloudArchiveUploader.h"
+#include "save/CloudSaveSwitch.h"
 #include "save/KeyValueFile.h"
 #include "save/SaveDataCommand.h"
 
@@ -79,6 +80,7 @@ NetworkFun& NetworkFun::Instance() {
 
 void NetworkFun::Reset() {
     Slot().reset();
+    CloudArchiveUploader::Reset();
 }
 
 int NetworkFun::getUT() const {
@@ -150,18 +152,13 @@ std::optional<quistel::RAuthLogin> NetworkFun::StrToR(const std::string& str) {
     return ral;
 }
 
-void NetworkFun::SaveData(const quistel::UserAuth& userAuth, const std::string& data, int ut,
-                          std::function<void(bool ok)> done) {
+void NetworkFun::SaveData(const quistel::UserAuth& userAuth, const std::string& data,
+                          std::int64_t ut, std::function<void(UploadResult)> done) {
     Log::Get().info("上传存档！");
-    if (uploadsBlocked_) {
-        Log::Get().warn("本次登录不上传存档: {}", blockReason_);
-        if (done) done(false);
-        return;
-    }
     quistel::SaveArchive request;
     *request.mutable_auth() = userAuth;
     auto* archive = request.mutable_arch();
-    archive->set_version(ut);
+    ArchiveVersion::Set(*archive, ut);
     archive->set_archive(data);
     archive->set_check(AuthHelper::ArchiveCheck(data, ut));
     currSaveVer = ut;
@@ -169,25 +166,34 @@ void NetworkFun::SaveData(const quistel::UserAuth& userAuth, const std::string& 
     Log::Get().info("存档版本: {}", ut);
     Ask<quistel::RCode>(
         "save-archive", request,
-        [done](const quistel::RCode& answer) {
-            const bool ok = answer.code() == static_cast<int>(AccRecCode::Suc);
-            if (!ok) Log::Get().error("返回的Code是{0}", answer.code());
-            if (done) done(ok);
+        [done, ut](const quistel::RCode& answer) {
+            UploadResult result = UploadResult::Stored;
+            if (answer.code() == static_cast<int>(AccRecCode::SaveOutdated)) {
+                // Sending it again would be refused again: the newer archive is for the next
+                // login to compare.
+                Log::Get().warn("云端已有比版本 {} 更新的存档，这份存档不再上传", ut);
+                result = UploadResult::ServerHasNewer;
+            } else if (answer.code() != static_cast<int>(AccRecCode::Suc)) {
+                Log::Get().error("返回的Code是{0}", answer.code());
+                result = UploadResult::Failed;
+            }
+            if (done) done(result);
         },
         [done](const std::string& why) {
             Log::Get().error("存档上传失败: {}", why);
-            if (done) done(false);
+            if (done) done(UploadResult::Failed);
         });
 }
 
 void NetworkFun::GetRemoteArchiveVersion(const quistel::UserAuth& userAuth,
-                                         std::function<void(int)> cb, Fail onFail) {
+                                         std::function<void(std::int64_t)> cb, Fail onFail) {
     Ask<quistel::Archive>(
         "get-arch-v", userAuth,
         [cb, onFail](const quistel::Archive& answer) {
             if (answer.code() == static_cast<int>(AccRecCode::Suc)) {
-                Log::Get().info("远程存档版本号: {0}", answer.version());
-                if (cb) cb(answer.version());
+                const std::int64_t version = ArchiveVersion::Of(answer);
+                Log::Get().info("远程存档版本号: {0}", version);
+                if (cb) cb(version);
                 return;
             }
             Log::Get().info("获取远程版本失败: {0}", answer.code());
@@ -236,7 +242,7 @@ void NetworkFun::LoadData(std::function<void(const std::optional<std::string>&)>
                 archive = NetUtilsEx::Deserialize<quistel::Archive>(response->ex());
                 if (!archive) Log::Get().error("存档应答无法解码");
             }
-            if (archive) NetworkFun::Instance().currSaveVer = archive->version();
+            if (archive) NetworkFun::Instance().currSaveVer = ArchiveVersion::Of(*archive);
             if (callback)
                 callback(archive ? std::optional<std::string>(archive->archive()) : std::nullopt);
         });
@@ -248,35 +254,19 @@ void NetworkFun::UploadThen(GameContainer& game, std::function<void()> next) {
         if (auto step = std::exchange(*pending, {})) step();
     };
     auto& file = KeyValueFile::Default();
-    if (!file.Exists() || TheGameUtils::IS_CLOUD_ARCHIVE == 0) {
+    if (!file.Exists() || !CloudSaveSwitch::On()) {
         finish();
         return;
     }
     file.CacheFile();
-    afterUpload_ = [finish](bool) { finish(); };
-    game.SendCommand(SaveDataCommand(NetStatus::Online));
-    // The save command handed nothing to the upload (no account, cloud saving off, the file
-    // could not be written): there is nothing to wait for.
-    if (afterUpload_) {
-        afterUpload_ = {};
-        Log::Get().info("没有上传存档，直接继续");
+    game.SendCommand(SaveDataCommand(NetStatus::Online, [finish](UploadResult result) {
+        if (result == UploadResult::NotSent) Log::Get().info("没有上传存档，直接继续");
         finish();
-    }
+    }));
 }
 
 void NetworkFun::UploadThen(std::function<void()> next) {
     UploadThen(QuistelGame::Interface(), std::move(next));
-}
-
-void NetworkFun::BlockUploads(const std::string& why) {
-    uploadsBlocked_ = true;
-    blockReason_ = why;
-    Log::Get().warn("本次登录关闭存档上传: {}", why);
-}
-
-void NetworkFun::AllowUploads() {
-    uploadsBlocked_ = false;
-    blockReason_.clear();
 }
 
 void NetworkFun::InstallSaveHooks() {
@@ -285,12 +275,10 @@ void NetworkFun::InstallSaveHooks() {
         if (!auth) return std::nullopt;
         return AccountIdentity{auth->ut(), auth->uid(), auth->pwd()};
     });
-    CloudArchiveUploader::SetHook(
-        [](const AccountIdentity& identity, const std::string& archive, int version) {
-            auto& network = NetworkFun::Instance();
-            network.SaveData(ToUserAuth(identity), archive, version,
-                             std::exchange(network.afterUpload_, {}));
-        });
+    CloudArchiveUploader::SetHook([](const AccountIdentity& identity, const std::string& archive,
+                                     std::int64_t version, CloudArchiveUploader::Done done) {
+        NetworkFun::Instance().SaveData(ToUserAuth(identity), archive, version, std::move(done));
+    });
 }
 
 }  // namespace quistel

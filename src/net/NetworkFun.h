@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "net/HttpFailure.h"
 #include "net/quistel.pb.h"
+#include "save/UploadResult.h"
 
 namespace quistel {
 
@@ -27,13 +29,14 @@ class NetworkFun {
     static inline const std::string WX_SAVE_LABEL = "WX_SAVE";
 
     static NetworkFun& Instance();
-    // Forgets the account, the version and the upload state (tests, clearing the save).
+    // Forgets the account, the version and the upload state (CloudArchiveUploader) (tests,
+    // clearing the save).
     static void Reset();
 
     // The current guest account with its plain password.
     std::optional<quistel::RAuthLogin> CurrRAL;
     // The version of the last archive uploaded or fetched through the session channel.
-    int currSaveVer = 0;
+    std::int64_t currSaveVer = 0;
 
     // The current time in whole seconds since 1970-01-01 00:00 UTC.
     int getUT() const;
@@ -55,16 +58,16 @@ class NetworkFun {
     // or not a decimal 32-bit number.
     static std::optional<quistel::RAuthLogin> StrToR(const std::string& str);
 
-    // Uploads the archive text `data` as version `ut` ("save-archive"); `done` learns whether
-    // the server took it. While uploads are off for this session nothing is sent and `done`
-    // gets false at once.
-    void SaveData(const quistel::UserAuth& userAuth, const std::string& data, int ut,
-                  std::function<void(bool ok)> done = {});
+    // Uploads the archive text `data` as version `ut` ("save-archive"); `done` learns how it
+    // ended: Stored, ServerHasNewer (the server kept a newer archive, code 24) or Failed.
+    // Whether the save may go up at all is for the caller (CloudArchiveUploader) to say.
+    void SaveData(const quistel::UserAuth& userAuth, const std::string& data, std::int64_t ut,
+                  std::function<void(UploadResult)> done = {});
     // "get-arch-v": `cb` gets the server's version, or 0 when it reports no archive (code
     // 23). Any other failure goes to onFail; without onFail an answer with another code
     // gives 0, as the server meant "none".
-    void GetRemoteArchiveVersion(const quistel::UserAuth& userAuth, std::function<void(int)> cb,
-                                 Fail onFail = {});
+    void GetRemoteArchiveVersion(const quistel::UserAuth& userAuth,
+                                 std::function<void(std::int64_t)> cb, Fail onFail = {});
     // "get-archive": `cb` gets the answer when its code is 1; anything else goes to onFail.
     void GetRemoteArchive(const quistel::UserAuth& userAuth,
                           std::function<void(const quistel::Archive&)> cb, Fail onFail = {});
@@ -80,28 +83,15 @@ class NetworkFun {
     // exists and cloud saving is on, the file is cached and an online save command is sent
     // through `game`; `next` runs on the main thread once the server has answered the upload
     // or the upload has failed (time limits included). When nothing is uploaded (no file,
-    // cloud saving off, no account, uploads off, the file could not be written) `next` runs
-    // before UploadThen returns. `next` runs exactly once.
+    // cloud saving off, no account, a save not compared with the cloud in this run, the file
+    // could not be written) `next` runs before UploadThen returns. `next` runs exactly once.
     void UploadThen(GameContainer& game, std::function<void()> next);
     // The same through the game's container.
     void UploadThen(std::function<void()> next);
 
-    // After the server's archive could not be seen at login, the local file may be older
-    // than the server's: uploading it would overwrite newer progress, so uploads stay off
-    // until a later login compares successfully.
-    void BlockUploads(const std::string& why);
-    void AllowUploads();
-    bool UploadsBlocked() const { return uploadsBlocked_; }
-
     // Gives the save code its account identity (NetUtils::GetUserAuth) and its cloud upload
     // (SaveData). Called once at boot.
     static void InstallSaveHooks();
-
-  private:
-    bool uploadsBlocked_ = false;
-    std::string blockReason_;
-    // The continuation of UploadThen, taken by the next upload.
-    std::function<void(bool)> afterUpload_;
 };
 
 }  // namespace quistel

@@ -1,22 +1,47 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "save/AccountIdentity.h"
+#include "save/UploadResult.h"
 
 namespace quistel {
 
-// Where a save command hands the archive to be sent to the game server. The network code
-// installs the hook; until then uploads are logged and skipped.
+// Sends the save file up as the player's cloud archive, one upload at a time per account: an
+// upload asked for while another is on its way waits, and a newer one takes the place of the
+// one waiting, so the server never gets an older save after a newer one from this game.
+//
+// Only a save that was compared with the cloud at this account's login in this run goes up
+// (Verified); until then, and after a comparison that could not see the cloud (Block), every
+// upload is refused with a log line that says why.
 class CloudArchiveUploader {
-public:
-    // (identity, archive JSON text, version = the file's "UT")
-    using Hook = std::function<void(const AccountIdentity&, const std::string&, int)>;
+  public:
+    using Done = std::function<void(UploadResult)>;
+    // Sends one archive (identity, archive JSON text, version) and reports how it ended,
+    // exactly once, on the main thread. The network code installs it.
+    using Hook = std::function<void(const AccountIdentity&, const std::string&, std::int64_t,
+                                    Done)>;
 
     static void SetHook(Hook hook);
     static bool HasHook();
-    static void Upload(const AccountIdentity& identity, const std::string& archive, int version);
+
+    // The login compared this account's save with its cloud archive, whose version was
+    // cloudVersion (0: none).
+    static void Verified(std::int32_t uid, std::int64_t cloudVersion);
+    // The login could not see or fetch the cloud archive: this account's uploads stay off
+    // until a later login compares successfully.
+    static void Block(const std::string& why);
+    static bool MayUpload(std::int32_t uid);
+    // Forgets every comparison and every waiting upload (a new run, a test).
+    static void Reset();
+
+    // Uploads the save file on disk as `version` (its "UT"). `done` runs exactly once: at
+    // once when nothing is sent, else when the server has answered this upload or the newer
+    // one that took its place.
+    static void UploadSaveFile(const AccountIdentity& identity, std::int64_t version,
+                               Done done = {});
 };
 
 }  // namespace quistel

@@ -19,7 +19,8 @@ class IStorage : public IUtility {
 public:
     virtual std::optional<SaveJson> LoadValue(const std::string& key) const = 0;
     virtual void SaveValue(const std::string& key, SaveJson value) = 0;
-    // "UT" := the current time as decimal whole seconds.
+    // "UT" := the save's next version in decimal: the current time in whole seconds, but above
+    // the version and the sync point the save already has (see SaveVersion).
     virtual void SavaUnixTime() = 0;
 
     template <class T>

@@ -1,6 +1,6 @@
 #include "save/LoadingCloudDataCommand.h"
 
-#include <charconv>
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -8,11 +8,17 @@
 #include <utility>
 
 #include "net/AccRecCode.h"
+#include "net/ArchiveVersion.h"
 #include "net/NetUtils.h"
 #include "net/NetworkFun.h"
+#include "platform/AppEnvironment.h"
 #include "platform/Log.h"
-#include "progress/TheGameUtils.h"
+#include "save/CloudArchiveUploader.h"
+#include "save/CloudSaveSwitch.h"
 #include "save/KeyValueFile.h"
+#include "save/SaveDocument.h"
+#include "save/SaveFileCopies.h"
+#include "save/SaveVersion.h"
 
 namespace quistel {
 
@@ -33,28 +39,11 @@ struct Flow {
     // The server may hold a newer archive than the one we have: play on the local file but
     // do not upload it over what we could not see.
     void KeepLocal(const std::string& why) {
-        NetworkFun::Instance().BlockUploads(why);
+        CloudArchiveUploader::Block(why);
         KeyValueFile::Default().EnsureFile();
         Done();
     }
 };
-
-// A save's "UT" as a number; a save without one, or with one that is not a decimal number,
-// counts as never saved.
-long long SaveTime(const Json& save) {
-    auto it = save.find("UT");
-    if (it == save.end()) return 0;
-    if (it->is_number_integer()) return it->get<long long>();
-    if (!it->is_string()) return 0;
-    const std::string text = it->get<std::string>();
-    long long value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
-        Log::Get().warn("存档时间 \"{}\" 不是整数，按 0 处理", text);
-        return 0;
-    }
-    return value;
-}
 
 struct RemoteSave {
     std::string raw;
@@ -75,26 +64,99 @@ std::optional<RemoteSave> ReadArchive(const std::string& text, std::string& why)
         return std::nullopt;
     }
     RemoteSave remote{data->get<std::string>(), {}};
-    remote.save = Json::parse(remote.raw, nullptr, false);
-    if (remote.save.is_discarded() || !remote.save.is_object()) {
-        why = "GameData 不是有效的存档";
+    std::string reason;
+    auto save = SaveDocument::Parse(remote.raw, reason);
+    if (!save) {
+        why = "GameData 不是有效的存档（" + reason + "）";
         return std::nullopt;
     }
+    remote.save = std::move(*save);
     return remote;
 }
 
-void ApplyArchive(const std::shared_ptr<Flow>& flow, const quistel::Archive& answer) {
-    Log::Get().info("服务端版本号{0}", answer.version());
-    Log::Get().info("GetArchiveCallBack:{0}", answer.code());
+AccountIdentity ToIdentity(const quistel::UserAuth& auth) {
+    return AccountIdentity{auth.ut(), auth.uid(), auth.pwd()};
+}
+
+// The local save wins over the cloud's `cloudVersion`: it takes that version as its sync
+// point, gets a version above it when it does not have one yet, and goes up at once.
+void KeepLocalAndUpload(const std::shared_ptr<Flow>& flow, std::int64_t cloudVersion) {
+    Log::Get().info("使用本地存档");
     auto& file = KeyValueFile::Default();
+    Json save = file.Cache();
+    if (SaveVersion::Of(save) <= cloudVersion) {
+        const std::int64_t next =
+            SaveVersion::Next(save, std::max(AppEnvironment::Get().clock->UnixSeconds(),
+                                             cloudVersion + 1));
+        Log::Get().info("本地存档的版本 {} 不高于云端的 {}，改为 {}", SaveVersion::Of(save),
+                        cloudVersion, next);
+        SaveVersion::SetVersion(save, next);
+    }
+    SaveVersion::SetSyncPoint(save, cloudVersion);
+    if (save != file.Cache()) {
+        if (!file.WriteRaw(KeyValueFile::Dump(save))) {
+            flow->KeepLocal("本地存档未能记下与云端的对比结果");
+            return;
+        }
+        file.CacheFile();
+    }
+    CloudArchiveUploader::Verified(flow->identity.uid(), cloudVersion);
+    CloudArchiveUploader::UploadSaveFile(ToIdentity(flow->identity), SaveVersion::Of(save));
+    flow->Done();
+}
+
+// Only the cloud moved on since the last sync: its save replaces the local one, which is
+// kept beside it first.
+void TakeRemote(const std::shared_ptr<Flow>& flow, RemoteSave remote, std::int64_t version) {
+    auto& file = KeyValueFile::Default();
+    // A save that holds nothing but its format version has nothing to keep.
+    const bool holdsProgress = file.Cache().size() > file.Cache().count("Version");
+    if (auto local = holdsProgress ? file.ReadRaw() : std::nullopt) {
+        auto copy = SaveFileCopies::Keep(file.Path(), "before-cloud", *local);
+        if (!copy) {
+            flow->KeepLocal("被替换的本地存档未能另存");
+            return;
+        }
+        Log::Get().info("本地存档已另存为 {}，换用云端版本 {}", copy->string(), version);
+    }
+    SaveVersion::SetSyncPoint(remote.save, version);
+    if (!file.WriteRaw(KeyValueFile::Dump(remote.save))) {
+        flow->KeepLocal("云端存档未能写入本地");
+        return;
+    }
+    CloudArchiveUploader::Verified(flow->identity.uid(), version);
+    flow->Done();
+}
+
+// Both saves moved on since the last sync. For now the local one wins; the cloud's is kept
+// beside it, so choosing it later loses nothing.
+void KeepBoth(const std::shared_ptr<Flow>& flow, const RemoteSave& remote, std::int64_t version,
+              std::int64_t localVersion, std::int64_t syncPoint) {
+    auto& file = KeyValueFile::Default();
+    auto copy = SaveFileCopies::Keep(file.Path(), "cloud-conflict", remote.raw);
+    if (!copy) {
+        flow->KeepLocal("与本地冲突的云端存档未能另存");
+        return;
+    }
+    Log::Get().warn("存档冲突: 上次同步于版本 {}，之后本地（版本 {}）和云端（版本 {}）都有改变；"
+                    "使用本地存档，云端存档另存为 {}",
+                    syncPoint, localVersion, version, copy->string());
+    KeepLocalAndUpload(flow, version);
+}
+
+void ApplyArchive(const std::shared_ptr<Flow>& flow, const quistel::Archive& answer,
+                  bool localMovedOn) {
+    const std::int64_t version = ArchiveVersion::Of(answer);
+    Log::Get().info("服务端版本号{0}", version);
+    Log::Get().info("GetArchiveCallBack:{0}", answer.code());
     if (answer.code() != static_cast<int>(AccRecCode::Suc)) {
         Log::Get().info("无存档2");
-        file.WriteVersion();
+        KeyValueFile::Default().WriteVersion();
         flow->KeepLocal("云端报告了更新的存档，下载时却得到结果码 " +
                         std::to_string(answer.code()));
         return;
     }
-    Log::Get().info("远程版本号: {0}", answer.version());
+    Log::Get().info("远程版本号: {0}", version);
     std::string why;
     auto remote = ReadArchive(answer.archive(), why);
     if (!remote) {
@@ -102,38 +164,44 @@ void ApplyArchive(const std::shared_ptr<Flow>& flow, const quistel::Archive& ans
         flow->KeepLocal("云端存档无法使用: " + why);
         return;
     }
-    // Whichever save is newer by its own time wins; only the winner is ever written.
-    file.CacheFile();
-    const long long localTime = file.Exists() ? SaveTime(file.Cache()) : 0;
-    const long long remoteTime = SaveTime(remote->save);
-    if (file.Exists() && remoteTime < localTime) {
-        Log::Get().info("云端存档的时间 {} 早于本地的 {}，保留本地存档", remoteTime, localTime);
-        flow->Done();
-        return;
-    }
-    if (!file.WriteRaw(remote->raw)) {
-        flow->KeepLocal("云端存档未能写入本地");
-        return;
-    }
-    flow->Done();
+    const Json& local = KeyValueFile::Default().Cache();
+    if (localMovedOn)
+        KeepBoth(flow, *remote, version, SaveVersion::Of(local), SaveVersion::SyncPointOf(local));
+    else
+        TakeRemote(flow, std::move(*remote), version);
 }
 
-void Compare(const std::shared_ptr<Flow>& flow, int remoteVersion) {
-    // The server's version is known: the local file cannot silently overwrite a newer one.
-    NetworkFun::Instance().AllowUploads();
+void Compare(const std::shared_ptr<Flow>& flow, std::int64_t remoteVersion) {
     auto& file = KeyValueFile::Default();
     file.EnsureFile();
     file.CacheFile();
-    const long long localVersion = SaveTime(file.Cache());
+    const std::int64_t localVersion = SaveVersion::Of(file.Cache());
+    const std::int64_t syncPoint = SaveVersion::SyncPointOf(file.Cache());
     Log::Get().info("存档版本对比::本地:{0}, 远程:{1}", localVersion, remoteVersion);
-    if (localVersion >= remoteVersion) {
+    Log::Get().info("上次同步的云端版本: {}", syncPoint);
+    if (localVersion == remoteVersion) {
         Log::Get().info("使用本地存档");
+        if (syncPoint != remoteVersion) {
+            Json save = file.Cache();
+            SaveVersion::SetSyncPoint(save, remoteVersion);
+            if (file.WriteRaw(KeyValueFile::Dump(save))) file.CacheFile();
+        }
+        CloudArchiveUploader::Verified(flow->identity.uid(), remoteVersion);
         flow->Done();
+        return;
+    }
+    const bool localMovedOn = localVersion > syncPoint;
+    if (remoteVersion <= syncPoint) {
+        // The cloud has nothing this save has not seen: only the local save moved on.
+        KeepLocalAndUpload(flow, remoteVersion);
         return;
     }
     Log::Get().info("请求远程存档");
     NetworkFun::Instance().GetRemoteArchive(
-        flow->identity, [flow](const quistel::Archive& answer) { ApplyArchive(flow, answer); },
+        flow->identity,
+        [flow, localMovedOn](const quistel::Archive& answer) {
+            ApplyArchive(flow, answer, localMovedOn);
+        },
         [flow](const std::string& why) {
             Log::Get().error("下载云端存档失败（{}），保留本地存档", why);
             flow->KeepLocal("云端有更新的存档但未能下载: " + why);
@@ -148,7 +216,8 @@ LoadingCloudDataCommand::LoadingCloudDataCommand(std::function<void()> waitActio
 void LoadingCloudDataCommand::OnExecute() {
     auto flow = std::make_shared<Flow>();
     flow->wait = std::move(mWaitAction);
-    if (TheGameUtils::IS_CLOUD_ARCHIVE == 0) {
+    if (!CloudSaveSwitch::On()) {
+        Log::Get().info("云存档已关闭，使用本地存档");
         KeyValueFile::Default().EnsureFile();
         flow->Done();
         return;
@@ -161,7 +230,7 @@ void LoadingCloudDataCommand::OnExecute() {
     }
     flow->identity = *identity;
     NetworkFun::Instance().GetRemoteArchiveVersion(
-        *identity, [flow](int remoteVersion) { Compare(flow, remoteVersion); },
+        *identity, [flow](std::int64_t remoteVersion) { Compare(flow, remoteVersion); },
         [flow](const std::string& why) {
             Log::Get().error("无法确认云端存档版本（{}），使用本地存档", why);
             flow->KeepLocal("无法确认云端存档版本: " + why);

@@ -1,19 +1,20 @@
 #include "save/SaveDataCommand.h"
 
-#include <charconv>
-#include <nlohmann/json.hpp>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "core/IPlayerBaseSystem.h"
 #include "platform/AppEnvironment.h"
 #include "platform/Log.h"
 #include "progress/StrengthGOSc.h"
-#include "progress/TheGameUtils.h"
 #include "save/AccountIdentity.h"
 #include "save/CloudArchiveUploader.h"
+#include "save/CloudSaveSwitch.h"
 #include "save/IGameSaveSystem.h"
 #include "save/IStorage.h"
 #include "save/KeyValueFile.h"
+#include "save/SaveVersion.h"
 
 namespace quistel {
 
@@ -22,6 +23,7 @@ void SaveDataCommand::OnExecute() {
     auto* storage = GetContainer().GetUtility<IStorage>();
     if (storage == nullptr) {
         Log::Get().error("没有注册存档存储，无法保存");
+        Uploaded(UploadResult::NotSent);
         return;
     }
     // The local file is written whether or not an account is known yet: a first session
@@ -31,10 +33,14 @@ void SaveDataCommand::OnExecute() {
     if (!KeyValueFile::Default().StoreCache()) {
         // The file on disk is the older one now; uploading it under the new "UT" would give
         // the server old progress with a newer version.
+        Uploaded(UploadResult::NotSent);
         return;
     }
     Log::Get().info("保存存档到本地: {}", storage->Load<std::string>("UT", "0"));
-    if (onlineState == NetStatus::Online) UploadData();
+    if (onlineState == NetStatus::Online)
+        UploadData();
+    else
+        Uploaded(UploadResult::NotSent);
 }
 
 void SaveDataCommand::RecordLastTime() {
@@ -53,28 +59,23 @@ void SaveDataCommand::RecordLastTime() {
 
 void SaveDataCommand::UploadData() {
     auto identity = AccountIdentitySource::Current();
-    if (!identity || TheGameUtils::IS_CLOUD_ARCHIVE == 0) return;
-
-    auto raw = KeyValueFile::Default().ReadRaw();
-    if (!raw) {
-        Log::Get().error("存档文件不存在，无法上传");
+    if (!identity) {
+        Log::Get().info("还没有登录的账号，存档只保存在本地");
+        Uploaded(UploadResult::NotSent);
         return;
     }
-    nlohmann::ordered_json archive = nlohmann::ordered_json::object();
-    archive["GameData"] = *raw;
-
-    auto* storage = GetContainer().GetUtility<IStorage>();
-    std::string utText = storage->Load<std::string>("UT", "0");
-    int ut = 0;
-    auto [end, ec] = std::from_chars(utText.data(), utText.data() + utText.size(), ut);
-    if (ec != std::errc() || end != utText.data() + utText.size()) {
-        Log::Get().error("存档时间\"{}\"不是整数，跳过上传", utText);
+    if (!CloudSaveSwitch::On()) {
+        Log::Get().info("云存档已关闭，存档只保存在本地");
+        Uploaded(UploadResult::NotSent);
         return;
     }
-    Log::Get().info("存档上传到云端: {0}", ut);
-    CloudArchiveUploader::Upload(
-        *identity, archive.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
-        ut);
+    const std::int64_t version = SaveVersion::Of(KeyValueFile::Default().Cache());
+    Log::Get().info("存档上传到云端: {0}", version);
+    CloudArchiveUploader::UploadSaveFile(*identity, version, std::move(onUploaded));
+}
+
+void SaveDataCommand::Uploaded(UploadResult result) {
+    if (auto step = std::exchange(onUploaded, {})) step(result);
 }
 
 }  // namespace quistel

@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "save/KeyValueFile.h"
 #include "save/SaveDocument.h"
+#include "save/SaveVersion.h"
 
 namespace quistel {
 
@@ -21,7 +22,9 @@ void SaveFileStorage::SaveValue(const std::string& key, SaveJson value) {
 }
 
 void SaveFileStorage::SavaUnixTime() {
-    Save("UT", std::to_string(AppEnvironment::Get().clock->UnixSeconds()));
+    auto& file = KeyValueFile::Default();
+    file.Set(SaveVersion::kVersionKey,
+             std::to_string(SaveVersion::Next(file.Cache(), AppEnvironment::Get().clock->UnixSeconds())));
 }
 
 }  // namespace quistel

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -61,10 +62,10 @@ class GameServerEndToEndTest : public test::NetFixture {
         EnterGameWin::CurLoginAcType = LoginAcType::Guest;
     }
 
-    std::optional<int> RemoteVersion() {
-        std::optional<int> version;
+    std::optional<std::int64_t> RemoteVersion() {
+        std::optional<std::int64_t> version;
         NetworkFun::Instance().GetRemoteArchiveVersion(
-            *NetUtils::GetUserAuth(), [&version](int v) { version = v; },
+            *NetUtils::GetUserAuth(), [&version](std::int64_t v) { version = v; },
             [](const std::string& why) { ADD_FAILURE() << why; });
         EXPECT_TRUE(Idle());
         return version;
@@ -95,18 +96,21 @@ TEST_F(GameServerEndToEndTest, AGuestUploadsItsSaveAndGetsItBackAfterTheLocalFil
     const std::string save =
         KeyValueFile::Dump(Json{{"Version", 100}, {"UT", "1700000500"}, {"Money", 321}});
     const std::string archive = Json{{"GameData", save}}.dump();
-    std::optional<bool> uploaded;
+    std::optional<UploadResult> uploaded;
     NetworkFun::Instance().SaveData(*NetUtils::GetUserAuth(), archive, 1'700'000'500,
-                                    [&uploaded](bool ok) { uploaded = ok; });
+                                    [&uploaded](UploadResult r) { uploaded = r; });
     ASSERT_TRUE(Idle());
-    EXPECT_EQ(uploaded, true) << "the server accepted the identity's digest and the archive check";
+    EXPECT_EQ(uploaded, UploadResult::Stored)
+        << "the server accepted the identity's digest and the archive check";
     EXPECT_EQ(RemoteVersion(), 1'700'000'500);
 
     // A fresh install of the same account: no local file, the archive comes down.
     ASSERT_FALSE(KeyValueFile::Default().Exists());
     EXPECT_EQ(Compare(), 1);
-    EXPECT_EQ(test::ReadBytes(DataDir() / "SaveData.json"), save);
-    EXPECT_FALSE(NetworkFun::Instance().UploadsBlocked());
+    Json restored = Json::parse(save);
+    restored["SyncUT"] = "1700000500";
+    EXPECT_EQ(Json::parse(test::ReadBytes(DataDir() / "SaveData.json")), restored);
+    EXPECT_TRUE(CloudArchiveUploader::MayUpload(NetworkFun::Instance().CurrRAL->uid()));
 }
 
 TEST_F(GameServerEndToEndTest, AWrongPasswordIsRefusedByTheServer) {
@@ -130,7 +134,7 @@ TEST_F(GameServerEndToEndTest, AServerThatDropsTheVersionRequestLeavesTheLocalSa
     server->Faults().SetDrop("get-arch-v");
     EXPECT_EQ(Compare(), 1);
     EXPECT_EQ(Json::parse(test::ReadBytes(DataDir() / "SaveData.json"))["Money"], 5);
-    EXPECT_TRUE(NetworkFun::Instance().UploadsBlocked());
+    EXPECT_FALSE(CloudArchiveUploader::MayUpload(NetworkFun::Instance().CurrRAL->uid()));
 }
 
 }  // namespace

@@ -94,6 +94,16 @@ class LoginFixture : public ::testing::Test {
         env_.reset();
     }
 
+    // The game ends without a word (a kill, a power cut: no quit save) and starts again on
+    // the same data folder and server; only what is on disk carries over. Boot() comes next.
+    void Relaunch() {
+        ASSERT_TRUE(HTTPController::Get().WaitIdle(10)) << "the server did not answer";
+        Forget();
+        ASSERT_TRUE(ServerEndpoint::SetBaseUrl(server_->BaseUrl()));
+        NetworkFun::InstallSaveHooks();
+        GameScenes::Register();
+    }
+
     // The lobby scene starts and the login screen has checked in.
     void Boot() {
         Engine::Get().Service<SceneManager>().LoadScene("Lobby");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -142,13 +144,13 @@ TEST_F(NetworkFunTest, SaveDataSendsTheArchiveWithItsCheckAndReportsTheAnswer) {
     LogInAsGuest();
     server.On("save-archive", Answer{200, Encoded(Code(1)), 0});
     auto auth = *NetUtils::GetUserAuth();
-    std::optional<bool> ok;
+    std::optional<UploadResult> result;
     ScopedLogCapture log;
     NetworkFun::Instance().SaveData(auth, R"({"GameData":"{}"})", 1'700'000'321,
-                                    [&ok](bool b) { ok = b; });
+                                    [&result](UploadResult r) { result = r; });
     EXPECT_EQ(NetworkFun::Instance().currSaveVer, 1'700'000'321);
     ASSERT_TRUE(Idle());
-    EXPECT_EQ(ok, true);
+    EXPECT_EQ(result, UploadResult::Stored);
     EXPECT_TRUE(log.Contains("上传存档！"));
 
     ASSERT_EQ(server.Received("save-archive").size(), 1u);
@@ -156,6 +158,7 @@ TEST_F(NetworkFunTest, SaveDataSendsTheArchiveWithItsCheckAndReportsTheAnswer) {
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->auth().uid(), 4242);
     EXPECT_EQ(sent->arch().version(), 1'700'000'321);
+    EXPECT_EQ(sent->arch().version64(), 1'700'000'321);
     EXPECT_EQ(sent->arch().archive(), R"({"GameData":"{}"})");
     EXPECT_EQ(sent->arch().check(),
               AuthHelper::ArchiveCheck(R"({"GameData":"{}"})", 1'700'000'321));
@@ -167,43 +170,56 @@ TEST_F(NetworkFunTest, SaveDataSendsTheArchiveWithItsCheckAndReportsTheAnswer) {
     }
 }
 
-TEST_F(NetworkFunTest, AnUploadTheServerRefusesOrNeverAnswersIsReportedAsFailed) {
+TEST_F(NetworkFunTest, AnUploadTheServerRefusesOrNeverAnswersSaysWhy) {
     LogInAsGuest();
-    const Answer answers[] = {{200, Encoded(Code(21)), 0}, {500, "", 0}, {200, "\xff\xff\xff", 0}};
-    for (const auto& answer : answers) {
-        server.On("save-archive", answer);
-        std::optional<bool> ok;
+    struct Case {
+        Answer answer;
+        UploadResult result;
+        const char* log;
+    };
+    const Case cases[] = {
+        {{200, Encoded(Code(21)), 0}, UploadResult::Failed, "返回的Code是21"},
+        {{200, Encoded(Code(24)), 0}, UploadResult::ServerHasNewer, "云端已有比版本 5 更新的存档"},
+        {{500, "", 0}, UploadResult::Failed, "存档上传失败"},
+        {{200, "\xff\xff\xff", 0}, UploadResult::Failed, "存档上传失败"},
+    };
+    for (const auto& c : cases) {
+        server.On("save-archive", c.answer);
+        std::optional<UploadResult> result;
         ScopedLogCapture log;
         NetworkFun::Instance().SaveData(*NetUtils::GetUserAuth(), "{}", 5,
-                                        [&ok](bool b) { ok = b; });
+                                        [&result](UploadResult r) { result = r; });
         ASSERT_TRUE(Idle());
-        EXPECT_EQ(ok, false) << answer.status;
-        if (answer.status == 200 && answer.body == Encoded(Code(21))) {
-            EXPECT_TRUE(log.Contains("返回的Code是21"));
-        }
+        EXPECT_EQ(result, c.result) << c.log;
+        EXPECT_TRUE(log.Contains(c.log)) << c.log;
     }
 }
 
-TEST_F(NetworkFunTest, WhileUploadsAreOffNothingIsSent) {
+TEST_F(NetworkFunTest, AVersionBeyond2038GoesUpAndComesBackWhole) {
     LogInAsGuest();
     server.On("save-archive", Answer{200, Encoded(Code(1)), 0});
-    NetworkFun::Instance().BlockUploads("test");
-    std::optional<bool> ok;
-    NetworkFun::Instance().SaveData(*NetUtils::GetUserAuth(), "{}", 5, [&ok](bool b) { ok = b; });
-    EXPECT_EQ(ok, false) << "refused at once";
+    NetworkFun::Instance().SaveData(*NetUtils::GetUserAuth(), "{}", 2'200'000'000);
+    quistel::Archive stored;
+    stored.set_code(1);
+    stored.set_version(std::numeric_limits<std::int32_t>::max());
+    stored.set_version64(2'200'000'000);
+    server.On("get-arch-v", Answer{200, Encoded(stored), 0});
+    std::optional<std::int64_t> version;
+    NetworkFun::Instance().GetRemoteArchiveVersion(*NetUtils::GetUserAuth(),
+                                                   [&version](std::int64_t v) { version = v; });
     ASSERT_TRUE(Idle());
-    EXPECT_TRUE(server.Received("save-archive").empty());
-
-    NetworkFun::Instance().AllowUploads();
-    NetworkFun::Instance().SaveData(*NetUtils::GetUserAuth(), "{}", 5, [&ok](bool b) { ok = b; });
-    ASSERT_TRUE(Idle());
-    EXPECT_EQ(ok, true);
+    auto sent = NetUtilsEx::Deserialize<quistel::SaveArchive>(server.Received("save-archive").at(0));
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->arch().version64(), 2'200'000'000);
+    EXPECT_EQ(sent->arch().version(), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(sent->arch().check(), AuthHelper::ArchiveCheck("{}", 2'200'000'000));
+    EXPECT_EQ(version, 2'200'000'000);
 }
 
 struct VersionCase {
     const char* name;
     Answer answer;
-    std::optional<int> version;  // what cb gets
+    std::optional<std::int64_t> version;  // what cb gets
     bool failed;                 // whether onFail runs
 };
 
@@ -224,10 +240,10 @@ TEST_F(NetworkFunTest, TheRemoteVersionIsZeroOnlyWhenTheServerHasNoArchive) {
     LogInAsGuest();
     for (const auto& c : cases) {
         server.On("get-arch-v", c.answer);
-        std::optional<int> version;
+        std::optional<std::int64_t> version;
         bool failed = false;
         NetworkFun::Instance().GetRemoteArchiveVersion(
-            *NetUtils::GetUserAuth(), [&version](int v) { version = v; },
+            *NetUtils::GetUserAuth(), [&version](std::int64_t v) { version = v; },
             [&failed](const std::string&) { failed = true; });
         ASSERT_TRUE(Idle());
         EXPECT_EQ(version, c.version) << c.name;
@@ -295,6 +311,7 @@ class UploadThenTest : public NetworkFunTest {
     void SetUp() override {
         NetworkFunTest::SetUp();
         NetworkFun::InstallSaveHooks();
+        CloudArchiveUploader::Verified(4242, 0);
         game = std::make_unique<test::StorageOnlyGame>();
         game->GetUtility<IStorage>()->Save("Money", 77);
         ASSERT_TRUE(KeyValueFile::Default().StoreCache());
@@ -347,7 +364,12 @@ TEST_F(UploadThenTest, WithNothingToUploadNextRunsAtOnce) {
         {"UploadsOff",
          [] {
              LogInAsGuest();
-             NetworkFun::Instance().BlockUploads("test");
+             CloudArchiveUploader::Block("test");
+         }},
+        {"NotComparedThisRun",
+         [] {
+             LogInAsGuest();
+             CloudArchiveUploader::Reset();
          }},
         {"NoFile",
          [] {
@@ -357,7 +379,7 @@ TEST_F(UploadThenTest, WithNothingToUploadNextRunsAtOnce) {
     };
     for (const auto& c : cases) {
         NetworkFun::Instance().CurrRAL.reset();
-        NetworkFun::Instance().AllowUploads();
+        CloudArchiveUploader::Verified(4242, 0);
         TheGameUtils::IS_CLOUD_ARCHIVE = 1;
         ASSERT_TRUE(KeyValueFile::Default().StoreCache());
         c.arrange();

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "arch/GameContainer.h"
 #include "net/NetTestSupport.h"
+#include "net/ArchiveVersion.h"
 #include "net/NetUtilsEx.h"
 #include "net/TestHttpServer.h"
 #include "net/quistel.pb.h"
+#include "platform/AppEnvironment.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
+#include "save/CloudArchiveUploader.h"
 #include "save/KeyValueFile.h"
 #include "save/LoadingCloudDataCommand.h"
 #include "save/SaveTestSupport.h"
@@ -23,34 +28,56 @@ using Answer = test::TestHttpServer::Answer;
 
 constexpr int kLocalMoney = 111;
 constexpr int kRemoteMoney = 222;
+// The computer's clock at the comparison: behind every version of the cases.
+constexpr std::int64_t kClock = 1500;
 
-Json Save(long long ut, int money) {
-    return Json{{"Version", 100}, {"UT", std::to_string(ut)}, {"Money", money}};
+Json Save(std::int64_t ut, int money, std::optional<std::int64_t> syncPoint = std::nullopt) {
+    Json save{{"Version", 100}, {"UT", std::to_string(ut)}, {"Money", money}};
+    if (syncPoint) save["SyncUT"] = std::to_string(*syncPoint);
+    return save;
 }
 
 std::string ArchiveText(const std::string& gameData) {
     return Json{{"GameData", gameData}}.dump();
 }
 
-Answer ArchiveAnswer(int code, int version, const std::string& archive = {}) {
+Answer ArchiveAnswer(int code, std::int64_t version, const std::string& archive = {}) {
     quistel::Archive answer;
     answer.set_code(code);
-    answer.set_version(version);
+    ArchiveVersion::Set(answer, version);
     answer.set_archive(archive);
     return {200, answer.SerializeAsString(), 0};
 }
 
-// The file the comparison should leave behind.
-enum class Expect { Local, Remote, Fresh };
+Answer Stored() {
+    quistel::RCode answer;
+    answer.set_code(1);
+    return {200, answer.SerializeAsString(), 0};
+}
+
+struct Local {
+    std::int64_t ut;
+    std::optional<std::int64_t> syncPoint;
+};
+
+// What the save file holds afterwards.
+struct Outcome {
+    int money;  // 0: the file holds only "Version"
+    std::int64_t ut;
+    std::optional<std::int64_t> syncPoint;
+};
 
 struct CloudCase {
     const char* name;
-    long long localTime;  // 0: no local file
+    std::optional<Local> local;  // nullopt: no local file
     Answer version;
     std::optional<Answer> archive;  // what "get-archive" answers, when it is asked
-    Expect file;
-    bool uploads;    // uploads still on afterwards
+    Outcome file;
+    bool uploads;    // uploads on afterwards
     bool downloads;  // "get-archive" was asked
+    std::optional<std::int64_t> uploaded = std::nullopt;  // the version sent up at once
+    bool keepsLocalCopy = false;                           // a dated copy of the replaced file
+    bool keepsCloudCopy = false;                           // the cloud save kept beside the file
     bool noServer = false;
 };
 
@@ -58,23 +85,32 @@ void PrintTo(const CloudCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-const std::string kRemoteNewer = ArchiveText(KeyValueFile::Dump(Save(2000, kRemoteMoney)));
-const std::string kRemoteStale = ArchiveText(KeyValueFile::Dump(Save(900, kRemoteMoney)));
+const std::string kRemoteRaw = KeyValueFile::Dump(Save(2000, kRemoteMoney));
+const std::string kRemoteNewer = ArchiveText(kRemoteRaw);
 
 class LoadingCloudDataTest : public test::NetFixture,
                              public ::testing::WithParamInterface<CloudCase> {
   protected:
     void SetUp() override {
         NetFixture::SetUp();
+        Clock().SetUnixSeconds(kClock);
         LogInAsGuest();
+        NetworkFun::InstallSaveHooks();
+        server.On("save-archive", Stored());
     }
 
-    void WriteLocal(long long ut) {
-        test::WriteBytes(DataDir() / "SaveData.json", KeyValueFile::Dump(Save(ut, kLocalMoney)));
+    std::string WriteLocal(const Local& local) {
+        const std::string text = KeyValueFile::Dump(Save(local.ut, kLocalMoney, local.syncPoint));
+        test::WriteBytes(DataDir() / "SaveData.json", text);
         KeyValueFile::ResetDefault();
+        return text;
     }
 
     Json OnDisk() const { return Json::parse(test::ReadBytes(DataDir() / "SaveData.json")); }
+
+    std::vector<std::filesystem::path> Copies(const std::string& what) const {
+        return test::FilesStartingWith(DataDir(), "SaveData.json." + what + "-");
+    }
 
     // Runs the comparison to its end; how often the continuation ran.
     int Run() {
@@ -88,9 +124,9 @@ class LoadingCloudDataTest : public test::NetFixture,
     test::TestHttpServer server;
 };
 
-TEST_P(LoadingCloudDataTest, TheNewerSaveWinsAndAnythingUnclearKeepsTheLocalOneWithoutUploads) {
+TEST_P(LoadingCloudDataTest, TheSaveThatMovedOnSinceTheLastSyncWinsAndNothingIsLost) {
     const auto& c = GetParam();
-    if (c.localTime > 0) WriteLocal(c.localTime);
+    const std::string localText = c.local ? WriteLocal(*c.local) : std::string();
     server.On("get-arch-v", c.version);
     if (c.archive) server.On("get-archive", *c.archive);
     PointAt(c.noServer ? "http://127.0.0.1:" + std::to_string(test::ClosedPort())
@@ -105,98 +141,172 @@ TEST_P(LoadingCloudDataTest, TheNewerSaveWinsAndAnythingUnclearKeepsTheLocalOneW
     EXPECT_EQ(Run(), 1) << "the continuation runs exactly once";
 
     EXPECT_EQ(!server.Received("get-archive").empty(), c.downloads);
-    EXPECT_EQ(!NetworkFun::Instance().UploadsBlocked(), c.uploads);
+    EXPECT_EQ(CloudArchiveUploader::MayUpload(4242), c.uploads);
     if (!c.uploads) {
         EXPECT_TRUE(log.Contains("本次登录关闭存档上传"));
     }
-    switch (c.file) {
-        case Expect::Local:
-            EXPECT_EQ(OnDisk(), Save(c.localTime, kLocalMoney));
-            break;
-        case Expect::Remote:
-            EXPECT_EQ(OnDisk(), Save(2000, kRemoteMoney));
-            break;
-        case Expect::Fresh:
-            EXPECT_EQ(OnDisk(), Json({{"Version", 100}}));
-            break;
+    const Json onDisk = OnDisk();
+    EXPECT_EQ(onDisk.value("Money", 0), c.file.money);
+    EXPECT_EQ(onDisk.value("UT", std::string("0")), std::to_string(c.file.ut));
+    EXPECT_EQ(onDisk.contains("SyncUT"), c.file.syncPoint.has_value());
+    if (c.file.syncPoint) {
+        EXPECT_EQ(onDisk.value("SyncUT", std::string()), std::to_string(*c.file.syncPoint));
     }
-    // The losing save never reaches the disk, not even for a moment.
-    if (c.file != Expect::Remote) {
+    // The losing save never reaches the save file, not even for a moment.
+    if (c.file.money != kRemoteMoney) {
         for (const auto& text : writes)
             EXPECT_EQ(text.find(std::to_string(kRemoteMoney)), std::string::npos);
     }
+
+    const auto uploads = server.Received("save-archive");
+    ASSERT_EQ(uploads.size(), c.uploaded ? 1u : 0u);
+    if (c.uploaded) {
+        auto sent = NetUtilsEx::Deserialize<quistel::SaveArchive>(uploads[0]);
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(ArchiveVersion::Of(sent->arch()), *c.uploaded);
+        // The file went up as it is; once stored, it took the uploaded version as its sync point.
+        Json sentSave = Json::parse(Json::parse(sent->arch().archive()).at("GameData").get<std::string>());
+        const auto cloud = NetUtilsEx::Deserialize<quistel::Archive>(c.version.body);
+        ASSERT_TRUE(cloud);
+        EXPECT_EQ(sentSave.value("SyncUT", std::string()), std::to_string(ArchiveVersion::Of(*cloud)));
+        sentSave["SyncUT"] = std::to_string(*c.uploaded);
+        EXPECT_EQ(sentSave, onDisk);
+    }
+
+    const auto localCopies = Copies("before-cloud");
+    ASSERT_EQ(localCopies.size(), c.keepsLocalCopy ? 1u : 0u);
+    if (c.keepsLocalCopy) {
+        EXPECT_EQ(test::ReadBytes(localCopies[0]), localText);
+    }
+    const auto cloudCopies = Copies("cloud-conflict");
+    ASSERT_EQ(cloudCopies.size(), c.keepsCloudCopy ? 1u : 0u);
+    if (c.keepsCloudCopy) {
+        EXPECT_EQ(test::ReadBytes(cloudCopies[0]), kRemoteRaw);
+        EXPECT_TRUE(log.Contains("存档冲突"));
+    }
 }
+
+const Outcome kLocalKept{kLocalMoney, 1000, 1000};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadingCloudDataTest,
     ::testing::Values(
-        CloudCase{"RemoteNewerReplaces", 1000, ArchiveAnswer(1, 2000),
-                  ArchiveAnswer(1, 2000, kRemoteNewer), Expect::Remote, true, true},
-        CloudCase{"RemoteOlderKeepsLocal", 1000, ArchiveAnswer(1, 500), std::nullopt, Expect::Local,
-                  true, false},
-        CloudCase{"EqualKeepsLocal", 1000, ArchiveAnswer(1, 1000), std::nullopt, Expect::Local,
-                  true, false},
-        CloudCase{"RemoteNewerButItsOwnTimeOlder", 1000, ArchiveAnswer(1, 2000),
-                  ArchiveAnswer(1, 2000, kRemoteStale), Expect::Local, true, true},
-        CloudCase{"NoArchiveKeepsLocalAndUploads", 1000, ArchiveAnswer(23, 0), std::nullopt,
-                  Expect::Local, true, false},
-        CloudCase{"FreshInstallTakesTheArchive", 0, ArchiveAnswer(1, 2000),
-                  ArchiveAnswer(1, 2000, kRemoteNewer), Expect::Remote, true, true},
-        CloudCase{"FreshInstallWithoutArchive", 0, ArchiveAnswer(23, 0), std::nullopt,
-                  Expect::Fresh, true, false},
-        CloudCase{"VersionStatus500", 1000, Answer{500, "", 0}, std::nullopt, Expect::Local, false,
-                  false},
-        CloudCase{"VersionGarbage", 1000, Answer{200, "\xff\xff\xff", 0}, std::nullopt,
-                  Expect::Local, false, false},
-        CloudCase{"VersionOtherCode", 1000, ArchiveAnswer(22, 0), std::nullopt, Expect::Local,
+        CloudCase{"InSync", Local{2000, 2000}, ArchiveAnswer(1, 2000), std::nullopt,
+                  {kLocalMoney, 2000, 2000}, true, false},
+        CloudCase{"InSyncBeforeTheMarkWasWritten", Local{2000, 1000}, ArchiveAnswer(1, 2000),
+                  std::nullopt, {kLocalMoney, 2000, 2000}, true, false},
+        CloudCase{"OnlyTheLocalSaveMovedOn", Local{2100, 2000}, ArchiveAnswer(1, 2000),
+                  std::nullopt, {kLocalMoney, 2100, 2100}, true, false, 2100},
+        CloudCase{"OnlyTheCloudMovedOn", Local{1000, 1000}, ArchiveAnswer(1, 2000),
+                  ArchiveAnswer(1, 2000, kRemoteNewer), {kRemoteMoney, 2000, 2000}, true, true,
+                  std::nullopt, true},
+        // A session that could not see the cloud went on saving; meanwhile another computer
+        // uploaded: both moved on.
+        CloudCase{"BothMovedOn", Local{2500, 1000}, ArchiveAnswer(1, 2000),
+                  ArchiveAnswer(1, 2000, kRemoteNewer), {kLocalMoney, 2500, 2500}, true, true,
+                  2500, false, true},
+        // A save from before sync points, made while the clock was behind the cloud's.
+        CloudCase{"AnOlderGamesSaveBehindTheCloud", Local{1000, std::nullopt},
+                  ArchiveAnswer(1, 2000), ArchiveAnswer(1, 2000, kRemoteNewer),
+                  {kLocalMoney, 2001, 2001}, true, true, 2001, false, true},
+        CloudCase{"TheCloudLostWhatWasSynced", Local{2100, 2000}, ArchiveAnswer(1, 1500),
+                  std::nullopt, {kLocalMoney, 2100, 2100}, true, false, 2100},
+        CloudCase{"NoArchiveKeepsLocalAndUploads", Local{1000, std::nullopt},
+                  ArchiveAnswer(23, 0), std::nullopt, {kLocalMoney, 1000, 1000}, true, false, 1000},
+        CloudCase{"FreshInstallTakesTheArchive", std::nullopt, ArchiveAnswer(1, 2000),
+                  ArchiveAnswer(1, 2000, kRemoteNewer), {kRemoteMoney, 2000, 2000}, true, true},
+        CloudCase{"FreshInstallWithoutArchive", std::nullopt, ArchiveAnswer(23, 0), std::nullopt,
+                  {0, 0, std::nullopt}, true, false},
+        CloudCase{"Beyond2038TheCloudMovedOn", Local{2'200'000'000, 2'200'000'000},
+                  ArchiveAnswer(1, 2'200'000'100),
+                  ArchiveAnswer(1, 2'200'000'100, kRemoteNewer),
+                  {kRemoteMoney, 2000, 2'200'000'100}, true, true, std::nullopt, true},
+        CloudCase{"VersionStatus500", Local{1000, 1000}, Answer{500, "", 0}, std::nullopt,
+                  kLocalKept, false, false},
+        CloudCase{"VersionGarbage", Local{1000, 1000}, Answer{200, "\xff\xff\xff", 0},
+                  std::nullopt, kLocalKept, false, false},
+        CloudCase{"VersionOtherCode", Local{1000, 1000}, ArchiveAnswer(22, 0), std::nullopt,
+                  kLocalKept, false, false},
+        CloudCase{"VersionTimeout", Local{1000, 1000},
+                  Answer{200, ArchiveAnswer(1, 2000).body, 2500}, std::nullopt, kLocalKept,
                   false, false},
-        CloudCase{"VersionTimeout", 1000, Answer{200, ArchiveAnswer(1, 2000).body, 2500},
-                  std::nullopt, Expect::Local, false, false},
-        CloudCase{"NoServer", 1000, ArchiveAnswer(1, 2000), std::nullopt, Expect::Local, false,
-                  false, true},
-        CloudCase{"ArchiveOtherCode", 1000, ArchiveAnswer(1, 2000), ArchiveAnswer(22, 0),
-                  Expect::Local, false, true},
-        CloudCase{"ArchiveStatus500", 1000, ArchiveAnswer(1, 2000), Answer{500, "", 0},
-                  Expect::Local, false, true},
-        CloudCase{"ArchiveGarbage", 1000, ArchiveAnswer(1, 2000), Answer{200, "\xff\xff\xff", 0},
-                  Expect::Local, false, true},
-        CloudCase{"ArchiveWithoutGameData", 1000, ArchiveAnswer(1, 2000),
-                  ArchiveAnswer(1, 2000, R"({"Data":"{}"})"), Expect::Local, false, true},
-        CloudCase{"ArchiveGameDataNotASave", 1000, ArchiveAnswer(1, 2000),
-                  ArchiveAnswer(1, 2000, ArchiveText("[1, 2, 222]")), Expect::Local, false, true},
-        CloudCase{"ArchiveNotJson", 1000, ArchiveAnswer(1, 2000),
-                  ArchiveAnswer(1, 2000, "GameData=222"), Expect::Local, false, true}),
+        CloudCase{"NoServer", Local{1000, 1000}, ArchiveAnswer(1, 2000), std::nullopt,
+                  kLocalKept, false, false, std::nullopt, false, false, true},
+        CloudCase{"ArchiveOtherCode", Local{1000, 1000}, ArchiveAnswer(1, 2000),
+                  ArchiveAnswer(22, 0), kLocalKept, false, true},
+        CloudCase{"ArchiveStatus500", Local{1000, 1000}, ArchiveAnswer(1, 2000),
+                  Answer{500, "", 0}, kLocalKept, false, true},
+        CloudCase{"ArchiveGarbage", Local{1000, 1000}, ArchiveAnswer(1, 2000),
+                  Answer{200, "\xff\xff\xff", 0}, kLocalKept, false, true},
+        CloudCase{"ArchiveWithoutGameData", Local{1000, 1000}, ArchiveAnswer(1, 2000),
+                  ArchiveAnswer(1, 2000, R"({"Data":"{}"})"), kLocalKept, false, true},
+        CloudCase{"ArchiveGameDataNotASave", Local{1000, 1000}, ArchiveAnswer(1, 2000),
+                  ArchiveAnswer(1, 2000, ArchiveText("[1, 2, 222]")), kLocalKept, false, true},
+        CloudCase{"ArchiveGameDataOfTheWrongShape", Local{1000, 1000}, ArchiveAnswer(1, 2000),
+                  ArchiveAnswer(1, 2000, ArchiveText(R"({"UT":"2000","Money":"222"})")),
+                  kLocalKept, false, true},
+        CloudCase{"ArchiveNotJson", Local{1000, 1000}, ArchiveAnswer(1, 2000),
+                  ArchiveAnswer(1, 2000, "GameData=222"), kLocalKept, false, true},
+        CloudCase{"ConflictButTheCloudCopyCannotBeFetched", Local{2500, 1000},
+                  ArchiveAnswer(1, 2000), Answer{500, "", 0}, {kLocalMoney, 2500, 1000}, false,
+                  true}),
     [](const auto& param) { return std::string(param.param.name); });
 
 class LoadingCloudDataFlowTest : public LoadingCloudDataTest {};
 
 TEST_F(LoadingCloudDataFlowTest, ALaterSuccessfulComparisonTurnsUploadsBackOn) {
-    WriteLocal(1000);
+    WriteLocal(Local{1000, 1000});
     PointAt(server.BaseUrl());
     server.On("get-arch-v", Answer{500, "", 0});
     EXPECT_EQ(Run(), 1);
-    EXPECT_TRUE(NetworkFun::Instance().UploadsBlocked());
-    server.On("get-arch-v", ArchiveAnswer(1, 500));
+    EXPECT_FALSE(CloudArchiveUploader::MayUpload(4242));
+    server.On("get-arch-v", ArchiveAnswer(1, 1000));
     EXPECT_EQ(Run(), 1);
-    EXPECT_FALSE(NetworkFun::Instance().UploadsBlocked());
+    EXPECT_TRUE(CloudArchiveUploader::MayUpload(4242));
 }
 
 TEST_F(LoadingCloudDataFlowTest, WithoutAnAccountOrWithCloudSavingOffNothingIsAsked) {
+    struct Case {
+        const char* name;
+        void (*arrange)();
+        const char* log;
+    };
+    const Case cases[] = {
+        {"no account", [] { NetworkFun::Instance().CurrRAL.reset(); }, "当前未登录"},
+        {"the game table's switch off", [] { TheGameUtils::IS_CLOUD_ARCHIVE = 0; },
+         "云存档已关闭"},
+        {"the player's setting off",
+         [] { AppEnvironment::Get().settings.Set("/cloud/enabled", false); }, "云存档已关闭"},
+    };
     PointAt(server.BaseUrl());
-    NetworkFun::Instance().CurrRAL.reset();
-    ScopedLogCapture log;
-    EXPECT_EQ(Run(), 1);
-    EXPECT_TRUE(log.Contains("当前未登录"));
-
-    LogInAsGuest();
-    TheGameUtils::IS_CLOUD_ARCHIVE = 0;
-    EXPECT_EQ(Run(), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyValueFile::Default().DeleteFile();
+        LogInAsGuest();
+        c.arrange();
+        ScopedLogCapture log;
+        EXPECT_EQ(Run(), 1);
+        EXPECT_TRUE(log.Contains(c.log));
+        EXPECT_TRUE(server.Received("get-arch-v").empty());
+        EXPECT_FALSE(CloudArchiveUploader::MayUpload(4242));
+        TheGameUtils::IS_CLOUD_ARCHIVE = 1;
+        AppEnvironment::Get().settings.Set("/cloud/enabled", nullptr);
+    }
     EXPECT_EQ(OnDisk(), Json({{"Version", 100}}));
-    EXPECT_TRUE(server.Received("get-arch-v").empty());
+}
+
+TEST_F(LoadingCloudDataFlowTest, TheSettingDecidesOverTheGameTable) {
+    TheGameUtils::IS_CLOUD_ARCHIVE = 0;
+    AppEnvironment::Get().settings.Set("/cloud/enabled", true);
+    PointAt(server.BaseUrl());
+    server.On("get-arch-v", ArchiveAnswer(23, 0));
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(server.Received("get-arch-v").size(), 1u);
+    EXPECT_TRUE(CloudArchiveUploader::MayUpload(4242));
 }
 
 TEST_F(LoadingCloudDataFlowTest, TheComparisonLogsWhatItSaw) {
-    WriteLocal(1000);
+    WriteLocal(Local{1000, 1000});
     PointAt(server.BaseUrl());
     server.On("get-arch-v", ArchiveAnswer(1, 2000));
     server.On("get-archive", ArchiveAnswer(1, 2000, kRemoteNewer));
@@ -204,7 +314,8 @@ TEST_F(LoadingCloudDataFlowTest, TheComparisonLogsWhatItSaw) {
     EXPECT_EQ(Run(), 1);
     for (const char* line :
          {"远程存档版本号: 2000", "存档版本对比::本地:1000, 远程:2000", "请求远程存档",
-          "服务端版本号2000", "GetArchiveCallBack:1", "远程版本号: 2000"})
+          "上次同步的云端版本: 1000", "服务端版本号2000", "GetArchiveCallBack:1",
+          "远程版本号: 2000"})
         EXPECT_TRUE(log.Contains(line)) << line;
 }
 

@@ -24,10 +24,16 @@ protected:
         Engine::Reset();
         GameFixture::SetUp();
         AccountIdentitySource::SetProvider([] { return AccountIdentity{1700000000, 42, "digest"}; });
-        CloudArchiveUploader::SetHook([this](const AccountIdentity&, const std::string&, int) { ++uploads_; });
+        CloudArchiveUploader::Verified(42, 0);
+        CloudArchiveUploader::SetHook(
+            [this](const AccountIdentity&, const std::string&, std::int64_t, CloudArchiveUploader::Done done) {
+                ++uploads_;
+                done(UploadResult::Stored);
+            });
     }
     void TearDown() override {
         CloudArchiveUploader::SetHook(nullptr);
+        CloudArchiveUploader::Reset();
         AccountIdentitySource::SetProvider(nullptr);
         Engine::Reset();
         GameFixture::TearDown();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,10 +129,30 @@ TEST_F(SaveFileStorageTest, AValueOfTheWrongKindReadsAsTheDefault) {
               SampleFurniture());
 }
 
-TEST_F(SaveFileStorageTest, SavaUnixTimeWritesTheClockAsDecimalText) {
+TEST_F(SaveFileStorageTest, SavaUnixTimeWritesTheClockButAlwaysAVersionAboveTheOnesBefore) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> ut;
+        std::optional<std::string> syncPoint;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"a first save", std::nullopt, std::nullopt, "1712345678"},
+        {"the clock ahead of both", "1712000000", "1711000000", "1712345678"},
+        {"the clock behind the sync point", "1712999000", "1713000000", "1713000001"},
+        {"the clock behind the last save", "1713000500", "1713000000", "1713000501"},
+        {"beyond 2038", "2200000000", "2200000000", "2200000001"},
+        {"a torn version", "12ab", std::nullopt, "1712345678"},
+    };
     folder.env.Clock().SetUnixSeconds(1'712'345'678);
-    storage.SavaUnixTime();
-    EXPECT_EQ(KeyValueFile::Default().Get("UT"), KeyValueFile::Json("1712345678"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(KeyValueFile::Default().ResetFile());
+        if (c.ut) storage.Save("UT", *c.ut);
+        if (c.syncPoint) storage.Save("SyncUT", *c.syncPoint);
+        storage.SavaUnixTime();
+        EXPECT_EQ(KeyValueFile::Default().Get("UT"), KeyValueFile::Json(c.written));
+    }
 }
 
 }  // namespace
