@@ -69,6 +69,12 @@ int main(int argc, char** argv) {
     app.add_option("--review-version", options.reviewVersion,
                    "the app version under review, answered as \"iosAV\" (default: none)")
         ->option_text("VERSION");
+    std::string settingsFile;
+    app.add_option("--settings", settingsFile,
+                   "a JSON settings file laid over the resources' defaults, member by member "
+                   "(the limits on clients: \"server\": {\"limits\": {...}})")
+        ->check(CLI::ExistingFile)
+        ->option_text("FILE");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -79,7 +85,7 @@ int main(int argc, char** argv) {
     const fs::path defaults = FindResources(resources, argv[0]) / "config" / "defaults.json";
     quistel::Settings settings;
     try {
-        settings = quistel::Settings::Load(defaults, {});
+        settings = quistel::Settings::Load(defaults, settingsFile);
     } catch (const std::exception& e) {
         std::cerr << "quistel-server: " << e.what() << "\n";
         return EXIT_FAILURE;
@@ -87,6 +93,7 @@ int main(int argc, char** argv) {
     options.secrets = quistel::LoginSecrets::FromSettings(settings);
     options.dbPath = db;
     options.port = port >= 0 ? port : static_cast<int>(settings.GetInt("/server/httpsPort", 16306));
+    options.limits = quistel::ServerLimits::FromSettings(settings);
 
     // SIGINT and SIGTERM are taken by sigwait below, so they are blocked before any thread
     // starts (threads inherit the mask); a peer that hangs up must not end the process.

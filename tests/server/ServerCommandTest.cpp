@@ -146,6 +146,27 @@ TEST_F(ServerCommandTest, ServesWithTheShippedSecretsUntilTerminated) {
     EXPECT_NE(server.Output().find("stopped"), std::string::npos) << server.Output();
 }
 
+TEST_F(ServerCommandTest, TakesItsLimitsOnClientsFromASettingsFile) {
+    const fs::path settings = dir_ / "settings.json";
+    std::ofstream(settings) << R"({"server": {"limits": {"maxHeaderCount": 10}}})";
+    ServerProcess server({"--port", "0", "--db", (dir_ / "server.db").string(), "--settings",
+                          settings.string()},
+                         dir_ / "out.txt");
+    ASSERT_GT(server.Pid(), 0);
+    const auto address = server.WaitForAddress();
+    ASSERT_TRUE(address) << server.Output();
+
+    httplib::Client client(*address);
+    const auto plain = client.Post("/init", "", "application/octet-stream");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->status, 200);
+    httplib::Headers many;
+    for (int i = 0; i < 12; ++i) many.emplace("X-Extra-" + std::to_string(i), "1");
+    const auto crowded = client.Post("/init", many, "", "application/octet-stream");
+    ASSERT_TRUE(crowded);
+    EXPECT_EQ(crowded->status, 431);
+}
+
 TEST_F(ServerCommandTest, RefusesPlainHttpBeyondLoopbackAndADatabaseItCannotOpen) {
     struct Case {
         const char* what;
