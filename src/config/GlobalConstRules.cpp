@@ -54,13 +54,13 @@ std::string RangeText(const GlobalConstRules::Constant& c) {
     return "must lie between " + Num(c.min) + " and " + Num(c.max);
 }
 
-void CheckValue(const LoadedTable<GlobalConst>& table, int row, const GlobalConstRules::Constant& c,
+void CheckValue(const LoadedTable<GlobalConst>& table, int row, std::int32_t value, const GlobalConstRules::Constant& c,
                 ContentFaultList& faults) {
-    const std::int32_t value = (*table.records.find(row))->Value;
     if (table.PlaceOf(row, "Value").text.empty()) {
         faults.At(table, row, "Value", std::string(c.key) + " (" + c.meaning + ") has no value");
     } else if (value < c.min || value > c.max) {
-        faults.At(table, row, "Value", std::string(c.key) + " is " + Num(value) + ", but " + c.meaning + " " + RangeText(c));
+        faults.At(table, row, "Value",
+                  std::string(c.key) + " is " + Num(value) + ", but " + c.meaning + " " + RangeText(c));
     }
 }
 
@@ -79,17 +79,18 @@ void GlobalConstRules::Check(const LoadedTable<GlobalConst>& table, ContentFault
                       "key " + record->STR_key + " is already used on line " + Num(first->second));
             continue;
         }
-        if (const Constant* constant = Find(record->STR_key)) CheckValue(table, row, *constant, faults);
+        if (const Constant* constant = Find(record->STR_key)) CheckValue(table, row, record->Value, *constant, faults);
     }
     for (const auto& c : kConstants) {
-        if (c.position != kByKey || keyLines.contains(c.key) || (c.builtIn >= c.min && c.builtIn <= c.max)) continue;
-        faults.OfTable(table, std::string(c.key) + " has no row, so the game would take its own " + Num(c.builtIn) +
-                                  ", but " + c.meaning + " " + RangeText(c));
-    }
-    // The player's start and the amphitheater read these rows by position, whatever their key
-    // says, so a row moved up or down would hand them another constant's value.
-    for (const auto& c : kConstants) {
-        if (c.position == kByKey) continue;
+        if (c.position == kByKey) {
+            // Without a row the game keeps its own value, which has to make sense as well.
+            if (keyLines.contains(c.key) || (c.builtIn >= c.min && c.builtIn <= c.max)) continue;
+            faults.OfTable(table, std::string(c.key) + " has no row, so the game would take its own " +
+                                      Num(c.builtIn) + ", but " + c.meaning + " " + RangeText(c));
+            continue;
+        }
+        // The player's start and the amphitheater read this row by position, whatever its key
+        // says, so a row moved up or down would hand them another constant's value.
         const auto* record = table.records.find(c.position);
         if (record == nullptr) {
             faults.OfTable(table, "row " + Num(c.position) + " (" + c.meaning + ") is missing");
