@@ -142,7 +142,8 @@ public:
         struct Sweep {
             HandlerList& walked;
             ~Sweep() {
-                if (--walked.sending == 0) std::erase_if(walked.entries, [](const auto& e) { return !e->alive; });
+                if (--walked.sending == 0)
+                    std::erase_if(walked.entries, [](const auto& e) { return !e->alive; });
             }
         } sweep{*list};
         for (std::size_t i = 0; i < list->entries.size(); ++i) {

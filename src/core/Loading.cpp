@@ -38,7 +38,8 @@ void Loading::Start() {
 void Loading::BeginLoad() {
     nowProcess = 0;
     failed_ = false;
-    async_ = Engine::Get().Service<SceneManager>().LoadSceneAsync(RunTimeData::Instance().SceneData.NextScenes);
+    async_ = Engine::Get().Service<SceneManager>().LoadSceneAsync(
+        RunTimeData::Instance().SceneData.NextScenes);
     if (async_) async_->allowSceneActivation = false;
 }
 
@@ -72,7 +73,8 @@ void Loading::ShowFault() {
     const bool canGoBack = !scenes.CurScene.empty() && scenes.CurScene != scenes.NextScenes &&
                            Engine::Get().Service<SceneManager>().IsRegistered(scenes.CurScene);
     backTo_ = canGoBack ? scenes.CurScene : std::string();
-    Log::Get().error("场景 {} 加载失败，{}", scenes.NextScenes, canGoBack ? "点击后返回 " + backTo_ : "点击后重试");
+    Log::Get().error("场景 {} 加载失败，{}", scenes.NextScenes,
+                     canGoBack ? "点击后返回 " + backTo_ : "点击后重试");
     if (sliderProgessTxt_ != nullptr) sliderProgessTxt_->SetText(kFaultText);
     if (tip_ != nullptr) tip_->SetText(canGoBack ? kBackHint : kRetryHint);
     // The way out covers the whole screen, above the bar, so a tap anywhere takes it.

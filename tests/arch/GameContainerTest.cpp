@@ -125,14 +125,16 @@ struct DispatchRig {
     Unregister a, b, c;
 
     void Listen(std::function<void(DispatchRig&)> deed) {
-        a = container.RegisterEvent<Ping>([this](const Ping& p) { calls.push_back(fmt::format("a{}", p.n)); });
+        a = container.RegisterEvent<Ping>(
+            [this](const Ping& p) { calls.push_back(fmt::format("a{}", p.n)); });
         b = container.RegisterEvent<Ping>([this, deed, done = false](const Ping& p) mutable {
             calls.push_back(fmt::format("b{}", p.n));
             if (done) return;
             done = true;
             deed(*this);
         });
-        c = container.RegisterEvent<Ping>([this](const Ping& p) { calls.push_back(fmt::format("c{}", p.n)); });
+        c = container.RegisterEvent<Ping>(
+            [this](const Ping& p) { calls.push_back(fmt::format("c{}", p.n)); });
     }
 
     std::vector<std::string> Send(int n) {
@@ -161,34 +163,55 @@ TEST(GameContainer, HandlersMaySendRegisterAndUnregisterDuringASend) {
         std::vector<std::string> first, second;
     };
     const Case cases[] = {
-        {"b registers d for the same event", [](DispatchRig& rig) {
-             rig.container.RegisterEvent<Ping>([&rig](const Ping& p) { rig.calls.push_back(fmt::format("d{}", p.n)); });
+        {"b registers d for the same event",
+         [](DispatchRig& rig) {
+             rig.container.RegisterEvent<Ping>(
+                 [&rig](const Ping& p) { rig.calls.push_back(fmt::format("d{}", p.n)); });
          },
-         {"a1", "b1", "c1", "d1"}, {"a2", "b2", "c2", "d2"}},
-        {"b listens to many new event types", [](DispatchRig& rig) {
+         {"a1", "b1", "c1", "d1"},
+         {"a2", "b2", "c2", "d2"}},
+        {"b listens to many new event types",
+         [](DispatchRig& rig) {
              rig.ListenToNewTypes(std::make_integer_sequence<int, 40>{});
              rig.container.SendEvent(Other<39>{7});
          },
-         {"a1", "b1", "other39:7", "c1"}, {"a2", "b2", "c2"}},
-        {"b unregisters itself", [](DispatchRig& rig) { rig.b.UnRegister(); }, {"a1", "b1", "c1"}, {"a2", "c2"}},
-        {"b unregisters the later c", [](DispatchRig& rig) { rig.c.UnRegister(); }, {"a1", "b1"}, {"a2", "b2"}},
-        {"b unregisters the earlier a", [](DispatchRig& rig) { rig.a.UnRegister(); }, {"a1", "b1", "c1"}, {"b2", "c2"}},
-        {"b sends the same event again", [](DispatchRig& rig) { rig.container.SendEvent(Ping{10}); },
-         {"a1", "b1", "a10", "b10", "c10", "c1"}, {"a2", "b2", "c2"}},
-        {"b unregisters itself, then sends the same event again", [](DispatchRig& rig) {
+         {"a1", "b1", "other39:7", "c1"},
+         {"a2", "b2", "c2"}},
+        {"b unregisters itself",
+         [](DispatchRig& rig) { rig.b.UnRegister(); },
+         {"a1", "b1", "c1"},
+         {"a2", "c2"}},
+        {"b unregisters the later c",
+         [](DispatchRig& rig) { rig.c.UnRegister(); },
+         {"a1", "b1"},
+         {"a2", "b2"}},
+        {"b unregisters the earlier a",
+         [](DispatchRig& rig) { rig.a.UnRegister(); },
+         {"a1", "b1", "c1"},
+         {"b2", "c2"}},
+        {"b sends the same event again",
+         [](DispatchRig& rig) { rig.container.SendEvent(Ping{10}); },
+         {"a1", "b1", "a10", "b10", "c10", "c1"},
+         {"a2", "b2", "c2"}},
+        {"b unregisters itself, then sends the same event again",
+         [](DispatchRig& rig) {
              rig.b.UnRegister();
              rig.container.SendEvent(Ping{10});
          },
-         {"a1", "b1", "a10", "c10", "c1"}, {"a2", "c2"}},
-        {"b unregisters a, then a nested send registers d", [](DispatchRig& rig) {
+         {"a1", "b1", "a10", "c10", "c1"},
+         {"a2", "c2"}},
+        {"b unregisters a, then a nested send registers d",
+         [](DispatchRig& rig) {
              rig.a.UnRegister();
              rig.container.RegisterEvent<Other<0>>([&rig](const Other<0>&) {
-                 rig.container.RegisterEvent<Ping>([&rig](const Ping& p) { rig.calls.push_back(fmt::format("d{}", p.n)); });
+                 rig.container.RegisterEvent<Ping>(
+                     [&rig](const Ping& p) { rig.calls.push_back(fmt::format("d{}", p.n)); });
                  rig.container.SendEvent(Ping{10});
              });
              rig.container.SendEvent(Other<0>{});
          },
-         {"a1", "b1", "b10", "c10", "d10", "c1", "d1"}, {"b2", "c2", "d2"}},
+         {"a1", "b1", "b10", "c10", "d10", "c1", "d1"},
+         {"b2", "c2", "d2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

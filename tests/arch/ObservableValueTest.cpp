@@ -74,19 +74,29 @@ TEST(ObservableValue, ListenersMayComeAndGoWhileAChangeIsBeingTold) {
         {"b registers five more (the list outgrows its storage)",
          [](ListenerRig& rig) {
              for (int i = 0; i < 5; ++i)
-                 rig.added.Add(rig.value.Register(
-                     [&rig, i](const int& x) { rig.calls.push_back(fmt::format("d{}:{}", i, x)); }));
+                 rig.added.Add(rig.value.Register([&rig, i](const int& x) {
+                     rig.calls.push_back(fmt::format("d{}:{}", i, x));
+                 }));
          },
          {"a1", "b1", "c1"},
          {"a2", "b2", "c2", "d0:2", "d1:2", "d2:2", "d3:2", "d4:2"}},
-        {"b unregisters itself", [](ListenerRig& rig) { rig.b.UnRegister(); }, {"a1", "b1", "c1"}, {"a2", "c2"}},
-        {"b unregisters the later c", [](ListenerRig& rig) { rig.c.UnRegister(); }, {"a1", "b1"}, {"a2", "b2"}},
-        {"b unregisters the earlier a", [](ListenerRig& rig) { rig.a.UnRegister(); }, {"a1", "b1", "c1"},
+        {"b unregisters itself",
+         [](ListenerRig& rig) { rig.b.UnRegister(); },
+         {"a1", "b1", "c1"},
+         {"a2", "c2"}},
+        {"b unregisters the later c",
+         [](ListenerRig& rig) { rig.c.UnRegister(); },
+         {"a1", "b1"},
+         {"a2", "b2"}},
+        {"b unregisters the earlier a",
+         [](ListenerRig& rig) { rig.a.UnRegister(); },
+         {"a1", "b1", "c1"},
          {"b2", "c2"}},
         {"b unregisters itself and registers a replacement",
          [](ListenerRig& rig) {
              rig.b.UnRegister();
-             rig.added.Add(rig.value.Register([&rig](const int& x) { rig.calls.push_back(fmt::format("e{}", x)); }));
+             rig.added.Add(rig.value.Register(
+                 [&rig](const int& x) { rig.calls.push_back(fmt::format("e{}", x)); }));
          },
          {"a1", "b1", "c1"},
          {"a2", "c2", "e2"}},

@@ -47,7 +47,8 @@ protected:
 
     // Runs frames until the loading screen has gone (or long enough to know it stays).
     void RunLoading() {
-        for (int i = 0; i < 200 && Scenes().CurrentSceneName() == "Loading"; ++i) Engine::Get().Step(1.0 / 60);
+        for (int i = 0; i < 200 && Scenes().CurrentSceneName() == "Loading"; ++i)
+            Engine::Get().Step(1.0 / 60);
     }
 
     Slider* slider_ = nullptr;
@@ -102,7 +103,8 @@ TEST_F(LoadingTest, AFailedLoadSaysSoAndATapLeadsOut) {
          [](SceneManager& scenes) {
              scenes.Register("Story", [](Node&) { throw std::runtime_error("broken template"); });
              scenes.LoadScene("Loading");
-             for (int i = 0; i < 200 && scenes.CurrentSceneName() != "Lobby"; ++i) Engine::Get().Step(1.0 / 60);
+             for (int i = 0; i < 200 && scenes.CurrentSceneName() != "Lobby"; ++i)
+                 Engine::Get().Step(1.0 / 60);
              Engine::Get().Step(1.0 / 60);
              Engine::Get().TapNode(*Engine::Get().SceneRoot().Find("GoToBlindDate"));
          },

@@ -139,7 +139,8 @@ TEST_F(ProgressRulesTest, ReplayingAPassedLevelNeverMovesTheContinuePointBack) {
         int wantJumpTo1, wantJumpTo2, wantChapter;
     };
     const Case cases[] = {
-        {"the first level replayed while the third is next", 1, 0, 3, 1, ChapterAdvance::NextLevel, 3, 1, 1},
+        {"the first level replayed while the third is next", 1, 0, 3, 1, ChapterAdvance::NextLevel,
+         3, 1, 1},
         {"the chapter's end replayed after the next chapter moved on", 3, 2, 3, 2,
          ChapterAdvance::NextChapterUnlocked, 3, 2, 2},
         {"a pass at the pointer still moves it on", 2, 0, 2, 1, ChapterAdvance::NextLevel, 3, 1, 1},
@@ -159,7 +160,8 @@ TEST_F(ProgressRulesTest, ReplayingAPassedLevelNeverMovesTheContinuePointBack) {
         EXPECT_EQ(Story().GetOneChapterDict("1").JumpTo, c.wantJumpTo1);
         EXPECT_EQ(Story().GetOneChapterDict("2").JumpTo, c.wantJumpTo2);
         EXPECT_EQ(Story().GetChapterIndex(), c.wantChapter);
-        EXPECT_EQ(Story().GetJumpToLevel(), &Level(c.wantChapter, c.wantChapter == 1 ? c.wantJumpTo1 : c.wantJumpTo2));
+        EXPECT_EQ(Story().GetJumpToLevel(),
+                  &Level(c.wantChapter, c.wantChapter == 1 ? c.wantJumpTo1 : c.wantJumpTo2));
     }
 }
 
