@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     // A server that closes a TLS connection mid-request must not end the game: a write to the
     // closed socket reports an error to the request instead of raising SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     int exitCode = 0;
     const auto line = quistel::CommandLine::Parse(argc, argv, exitCode);
     if (!line) return exitCode;
