@@ -13,6 +13,7 @@
 #include "net/quistel.pb.h"
 #include "platform/Log.h"
 #include "server/IdCardCheck.h"
+#include "server/SaveArchiveText.h"
 #include "server/ServerStore.h"
 
 namespace quistel {
@@ -239,6 +240,9 @@ GameOperations::Answer GameOperations::RunSaveArchive(const std::string& body) {
     const std::int64_t version = ArchiveVersion::Of(archive);
     if (!SameSecret(archive.check(), AuthHelper::ArchiveCheck(archive.archive(), version, secrets_)))
         return Reply(answer, AccRecCode::SaveCheckErr);
+    // What is kept comes back at the next login: only an archive the game can load is.
+    if (!SaveArchiveText::IsLoadable(archive.archive()))
+        return Reply(answer, AccRecCode::DataInvalid);
     const ServerStore::StoredArchive stored{version, archive.archive(), archive.check()};
     // Uploads may overtake each other on the way: an older archive never replaces a newer one.
     switch (store_.SaveArchive(request.auth().uid(), stored, clock_->UnixSeconds())) {

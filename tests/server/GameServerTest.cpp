@@ -282,8 +282,8 @@ TEST_F(GameServerTest, ArchiveSaveVersionAndDownloadRoundTrip) {
     EXPECT_EQ(kept.archive(), first);
     // The same version again (an upload whose answer was lost) and a newer one replace it.
     for (const auto& [text, newVersion] :
-         {std::pair<std::string, std::int32_t>{R"({"GameData":"again"})", version},
-          std::pair<std::string, std::int32_t>{R"({"GameData":"newer"})", version + 1}}) {
+         {std::pair<std::string, std::int32_t>{R"({"GameData":"{\"Skin\":\"again\"}"})", version},
+          std::pair<std::string, std::int32_t>{R"({"GameData":"{\"Skin\":\"newer\"}"})", version + 1}}) {
         EXPECT_EQ(CodeOf("save-archive", SaveRequest(guest, text, newVersion)), 1);
         const auto replaced = Call<quistel::Archive>("get-archive", AuthFor(guest));
         EXPECT_EQ(replaced.version(), newVersion);
@@ -298,7 +298,7 @@ TEST_F(GameServerTest, ArchiveSaveVersionAndDownloadRoundTrip) {
 TEST_F(GameServerTest, VersionsBeyond2038TravelInFullWhileOlderPeersKeepTheir32BitVersion) {
     constexpr std::int64_t k2039 = 2'200'000'000;
     constexpr std::int32_t kFarthest32 = std::numeric_limits<std::int32_t>::max();
-    const std::string text = R"({"GameData":"2039"})";
+    const std::string text = R"({"GameData":"{\"Skin\":\"2039\"}"})";
     const Guest guest = RegisterGuest();
     EXPECT_EQ(CodeOf("save-archive", SaveRequest(guest, text, k2039)), 1);
     for (const char* path : {"get-arch-v", "get-archive"}) {
@@ -330,10 +330,10 @@ TEST_F(GameServerTest, VersionsBeyond2038TravelInFullWhileOlderPeersKeepTheir32B
 
 TEST_F(GameServerTest, AnArchiveWhoseCheckDoesNotMatchIsRefusedAndTheStoredOneStays) {
     const Guest guest = RegisterGuest();
-    const std::string kept = R"({"GameData":"kept"})";
+    const std::string kept = R"({"GameData":"{\"Skin\":\"kept\"}"})";
     ASSERT_EQ(CodeOf("save-archive", SaveRequest(guest, kept, 100)), 1);
 
-    const std::string text = R"({"GameData":"new"})";
+    const std::string text = R"({"GameData":"{\"Skin\":\"new\"}"})";
     struct Case {
         const char* what;
         std::string check;
@@ -454,7 +454,7 @@ TEST_F(GameServerTest, TheLogNamesPathAndCodeButNoSecret) {
         "visitor-reg", Login(kNow, AuthHelper::LoginToken(kNow, secrets_)));
     const Guest guest{registration.uid(),
                       AuthHelper::DecryptB64Pwd(registration.pwd(), registration.ut(), secrets_)};
-    const std::string archive = R"({"GameData":"secret-save-text"})";
+    const std::string archive = R"({"GameData":"{\"Skin\":\"secret-save-text\"}"})";
     ASSERT_EQ(CodeOf("save-archive", SaveRequest(guest, archive, 7)), 1);
     ASSERT_EQ(CodeOf("get-archive", AuthFor(Guest{guest.uid, "wrong"})),
               Code(AccRecCode::PswError));

@@ -238,14 +238,14 @@ TEST_F(ServerCommandTest, AnUploadThatArrivesAfterANewerOneIsRefusedAndTheNewerS
     };
 
     // The quit upload overtakes the quarter-hour one that was sent before it.
-    EXPECT_EQ(upload(R"({"GameData":"at quit"})", kNow + 900), 1);
-    EXPECT_EQ(upload(R"({"GameData":"a quarter-hour in"})", kNow),
+    EXPECT_EQ(upload(R"({"GameData":"{\"Skin\":\"at quit\"}"})", kNow + 900), 1);
+    EXPECT_EQ(upload(R"({"GameData":"{\"Skin\":\"a quarter-hour in\"}"})", kNow),
               static_cast<int>(AccRecCode::SaveOutdated));
     quistel::Archive stored;
     call("get-archive", auth, stored);
     EXPECT_EQ(stored.code(), 1);
     EXPECT_EQ(ArchiveVersion::Of(stored), kNow + 900);
-    EXPECT_EQ(stored.archive(), R"({"GameData":"at quit"})");
+    EXPECT_EQ(stored.archive(), R"({"GameData":"{\"Skin\":\"at quit\"}"})");
 }
 
 }  // namespace

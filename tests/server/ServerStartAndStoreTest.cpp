@@ -52,7 +52,7 @@ class ServerStartAndStoreTest : public ServerTest {
 
 TEST_F(ServerStartAndStoreTest, AccountsArchivesAndVerdictsSurviveARestartOnTheSameFile) {
     const Guest guest = RegisterGuest();
-    const std::string archive = R"({"GameData":"{\"UT\":\"1718424000\",\"Money\":\"12345\"}"})";
+    const std::string archive = R"({"GameData":"{\"UT\":\"1718424000\",\"Money\":12345}"})";
     const auto saved = SaveRequest(guest, archive, 1'718'424'000);
     ASSERT_EQ(Call<quistel::RCode>("save-archive", saved).code(), 1);
     const auto card = IdCardRequest(guest, kAdultCard, "张三");
@@ -127,7 +127,7 @@ TEST_F(ServerStartAndStoreTest, ADatabaseFailureIsAnsweredWithTheOperationsFailu
     EXPECT_EQ(VersionCode(guest), Code(AccRecCode::LoadErr));
     EXPECT_EQ(Call<quistel::Archive>("get-archive", AuthFor(guest)).code(),
               Code(AccRecCode::LoadErr));
-    EXPECT_EQ(Call<quistel::RCode>("save-archive", SaveRequest(guest, "{}", 3)).code(),
+    EXPECT_EQ(Call<quistel::RCode>("save-archive", SaveRequest(guest, R"({"GameData":"{}"})", 3)).code(),
               Code(AccRecCode::SaveUpdataFail));
 
     ExecOnFile(DbFile(), "DROP TABLE accounts");

@@ -45,10 +45,10 @@ TEST_F(ServerTlsTest, AClientTrustingTheCertificateIsServed) {
     // The whole account flow runs over it as well.
     const Guest guest = RegisterGuest();
     ASSERT_EQ(
-        Call<quistel::RCode>("save-archive", SaveRequest(guest, R"({"GameData":"tls"})", 4)).code(),
+        Call<quistel::RCode>("save-archive", SaveRequest(guest, R"({"GameData":"{\"Skin\":\"tls\"}"})", 4)).code(),
         1);
     EXPECT_EQ(Call<quistel::Archive>("get-archive", AuthFor(guest)).archive(),
-              R"({"GameData":"tls"})");
+              R"({"GameData":"{\"Skin\":\"tls\"}"})");
 }
 
 TEST_F(ServerTlsTest, AClientThatDoesNotTrustTheCertificateGetsNoAnswer) {

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "ServerTestSupport.h"
+#include "net/AccRecCode.h"
+
+namespace quistel::test {
+namespace {
+
+constexpr int Code(AccRecCode code) {
+    return static_cast<int>(code);
+}
+
+// The archive text the game uploads: its save file's raw text under "GameData".
+std::string ArchiveOf(const std::string& saveText) {
+    return nlohmann::json{{"GameData", saveText}}.dump();
+}
+
+std::string Nested(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+class ArchiveValidationTest : public ServerTest {};
+
+TEST_F(ArchiveValidationTest, AnArchiveTheGameCouldNotLoadIsRefusedAndNothingIsStored) {
+    const Guest guest = RegisterGuest();
+    const std::pair<const char*, std::string> refused[] = {
+        {"not JSON", "GameData"},
+        {"a JSON list", "[]"},
+        {"no GameData", R"({"Data":"{}"})"},
+        {"GameData that is not a text", R"({"GameData":{"UT":"5"}})"},
+        {"GameData twice", R"({"GameData":"{}","GameData":"{\"Money\":1}"})"},
+        {"a wrapper nested past the bound", R"({"GameData":"{}","x":)" + Nested(100) + "}"},
+        {"a save that is not JSON", ArchiveOf("not a save")},
+        {"a save that is a list", ArchiveOf("[1,2]")},
+        {"a save whose known key has the wrong kind", ArchiveOf(R"({"Money":"lots"})")},
+        {"a save with a key twice", ArchiveOf(R"({"Money":1,"Money":2})")},
+        {"a save nested past the bound", ArchiveOf(R"({"x":)" + Nested(100) + "}")},
+        {"a save past the size bound", ArchiveOf(R"({"Skin":")" + std::string(9 << 20, 's') + "\"}")},
+    };
+    for (const auto& [what, archive] : refused) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(Call<quistel::RCode>("save-archive", SaveRequest(guest, archive, 5)).code(),
+                  Code(AccRecCode::DataInvalid));
+        EXPECT_EQ(Call<quistel::Archive>("get-arch-v", AuthFor(guest)).code(),
+                  Code(AccRecCode::LoadEmpty));
+    }
+
+    const std::string good = ArchiveOf(R"({"UT":"5","Money":120,"Chapter":{"1":{"Index":2}}})");
+    ASSERT_EQ(Call<quistel::RCode>("save-archive", SaveRequest(guest, good, 5)).code(),
+              Code(AccRecCode::Suc));
+    // A refused upload leaves the stored archive as it was.
+    EXPECT_EQ(Call<quistel::RCode>("save-archive", SaveRequest(guest, ArchiveOf("{"), 6)).code(),
+              Code(AccRecCode::DataInvalid));
+    const auto kept = Call<quistel::Archive>("get-archive", AuthFor(guest));
+    EXPECT_EQ(kept.version(), 5);
+    EXPECT_EQ(kept.archive(), good);
+}
+
+}  // namespace
+}  // namespace quistel::test
