@@ -111,6 +111,14 @@ httplib::Server::HandlerResponse GuardedHttpServer::Admit(const httplib::Request
         refusals_.Write(spdlog::level::info, "server: a request body in a content coding -> 415");
         return HandlerResponse::Handled;
     }
+    // A body is one encoded message; httplib would take a form apart into parts no
+    // handler asks for.
+    if (request.is_multipart_form_data()) {
+        response.status = 415;
+        CloseAfterAnswer(response);
+        refusals_.Write(spdlog::level::info, "server: a request body that is a form -> 415");
+        return HandlerResponse::Handled;
+    }
     const std::string length = request.get_header_value("Content-Length");
     std::uint64_t stated = 0;
     const auto parsed = std::from_chars(length.data(), length.data() + length.size(), stated);

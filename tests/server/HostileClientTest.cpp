@@ -247,6 +247,11 @@ TEST_F(HostileClientTest, ABodyPastTheLimitIsRefusedWhateverItsFramingAndNothing
                   "\r\n") +
              Compressed(httplib::detail::gzip_compressor(), small),
          415},
+        {"a form, which no operation takes",
+         Head("POST", "/init",
+              "Content-Type: multipart/form-data; boundary=xx\r\nContent-Length: 61\r\n") +
+             "--xx\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n1\r\n--xx--\r\n",
+         415},
         {"a chunked body on a method that is not served, refused before the body comes",
          Head("PUT", "/save-archive", "Transfer-Encoding: chunked\r\n") + "4000\r\n", 405},
         {"a chunked body on an unknown path",
