@@ -5,12 +5,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <functional>
 #include <string>
 
+#include "server/ConnectionQueue.h"
 #include "server/GuardedStream.h"
 
 namespace quistel {
@@ -18,43 +18,11 @@ namespace quistel {
 namespace {
 
 thread_local GuardedStream* t_current = nullptr;
-// Set while the accepting thread turns a connection away itself (see ConnectionQueue).
-thread_local bool t_turningAway = false;
 
 constexpr std::string_view kBusyAnswer =
     "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 
-// The workers of the server, one per connection that may be open at once. httplib hands
-// over each accepted connection as a task that serves and closes it; one past the limit is
-// run at once on the accepting thread with t_turningAway set, which only closes it, so
-// connections never queue up unread behind busy workers.
-class ConnectionQueue : public httplib::TaskQueue {
-  public:
-    explicit ConnectionQueue(std::size_t limit) : limit_(limit), pool_(limit) {}
-
-    void enqueue(std::function<void()> task) override {
-        if (open_.fetch_add(1) >= limit_) {
-            open_.fetch_sub(1);
-            t_turningAway = true;
-            task();
-            t_turningAway = false;
-            return;
-        }
-        pool_.enqueue([this, task = std::move(task)] {
-            task();
-            open_.fetch_sub(1);
-        });
-    }
-
-    void shutdown() override { pool_.shutdown(); }
-
-  private:
-    const std::size_t limit_;
-    std::atomic<std::size_t> open_{0};
-    httplib::ThreadPool pool_;
-};
-
-// Makes the connection's current thread-local stream the given one for a scope.
+// Makes a stream this thread's current connection for as long as it lives.
 class CurrentScope {
   public:
     explicit CurrentScope(GuardedStream* stream) { t_current = stream; }
@@ -172,7 +140,7 @@ void GuardedHttpServer::TurnAway(int sock) {
 }
 
 bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
-    if (t_turningAway) {
+    if (ConnectionQueue::TurningAway()) {
         TurnAway(sock);
         return false;
     }
