@@ -41,18 +41,50 @@ std::optional<char> IdCardNumber::CheckCharacter(std::string_view first17) {
     return kCheck[static_cast<std::size_t>(sum % 11)];
 }
 
-std::optional<IdCardNumber::Date> IdCardNumber::BirthDate(std::string_view number) {
-    if (number.size() != kLength) return std::nullopt;
-    const auto check = CheckCharacter(number.substr(0, kLength - 1));
-    if (!check) return std::nullopt;
+namespace {
+
+struct Reading {
+    IdCardNumber::Fault fault = IdCardNumber::Fault::None;
+    IdCardNumber::Date birth;
+};
+
+// The characters come before the length: a Chinese character is three bytes, and a number
+// typed with one must not be told it has the wrong length.
+Reading Read(std::string_view number) {
+    using Fault = IdCardNumber::Fault;
+    if (number.empty()) return {Fault::Empty, {}};
+    for (std::size_t i = 0; i < number.size(); ++i) {
+        const char c = number[i];
+        const bool digit = c >= '0' && c <= '9';
+        const bool finalX = (c == 'X' || c == 'x') && i + 1 == number.size();
+        if (!digit && !finalX) return {Fault::Characters, {}};
+    }
+    if (number.size() != kLength) return {Fault::Length, {}};
     char last = number.back();
     if (last == 'x') last = 'X';
-    if (last != *check) return std::nullopt;
-    Date date{Digits(number.substr(6, 4)), Digits(number.substr(10, 2)),
-              Digits(number.substr(12, 2))};
-    if (date.year < kFirstYear || date.month < 1 || date.month > 12) return std::nullopt;
-    if (date.day < 1 || date.day > DaysInMonth(date.year, date.month)) return std::nullopt;
-    return date;
+    if (last != IdCardNumber::CheckCharacter(number.substr(0, kLength - 1)))
+        return {Fault::CheckCharacter, {}};
+    const IdCardNumber::Date date{Digits(number.substr(6, 4)), Digits(number.substr(10, 2)),
+                                  Digits(number.substr(12, 2))};
+    if (date.year < kFirstYear || date.month < 1 || date.month > 12 || date.day < 1 ||
+        date.day > DaysInMonth(date.year, date.month))
+        return {Fault::BirthDate, {}};
+    return {Fault::None, date};
+}
+
+}  // namespace
+
+std::optional<IdCardNumber::Date> IdCardNumber::BirthDate(std::string_view number) {
+    const Reading reading = Read(number);
+    if (reading.fault != Fault::None) return std::nullopt;
+    return reading.birth;
+}
+
+IdCardNumber::Fault IdCardNumber::Check(std::string_view number, const LocalDate& today) {
+    const Reading reading = Read(number);
+    if (reading.fault == Fault::None && reading.birth > Date{today.year, today.month, today.day})
+        return Fault::BirthDate;
+    return reading.fault;
 }
 
 bool IdCardNumber::IsAdultOn(std::string_view number, const LocalDate& today) {

@@ -1,6 +1,6 @@
 #include "net/RealNameWin.h"
 
-#include <fmt/format.h>
+#include <optional>
 
 #include "core/IPlayerBaseModel.h"
 #include "engine/Engine.h"
@@ -73,6 +73,27 @@ bool IsWhiteSpace(char32_t cp) {
            cp == 0x205F || cp == 0x3000;
 }
 
+// What the form says instead of sending, or nothing when it may be sent.
+std::optional<std::string> FormFault(const std::string& name, const std::string& number,
+                                     const LocalDate& today) {
+    if (name.empty()) return "请填写姓名";
+    switch (IdCardNumber::Check(number, today)) {
+        case IdCardNumber::Fault::None:
+            return std::nullopt;
+        case IdCardNumber::Fault::Empty:
+            return "请填写身份证号";
+        case IdCardNumber::Fault::Characters:
+            return "身份证号只能是数字\n最后一位可以是X";
+        case IdCardNumber::Fault::Length:
+            return "身份证号应为18位\n请检查是否漏填或多填";
+        case IdCardNumber::Fault::CheckCharacter:
+            return "身份证号的校验码不对\n请检查是否输错";
+        case IdCardNumber::Fault::BirthDate:
+            return "身份证号里的出生日期不对\n请检查后重新填写";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string RealNameWin::RemoveAllWhiteSpace(const std::string& text) {
@@ -135,8 +156,8 @@ void RealNameWin::OnSubmit() {
     const std::string number = UpperAscii(RemoveAllWhiteSpace(FieldText(*root, "Panel/IdInput")));
     const std::string name = RemoveAllWhiteSpace(FieldText(*root, "Panel/NameInput"));
     // A number that cannot be a real one is not worth the server's time.
-    if (number.empty() || name.empty() || !IdCardNumber::BirthDate(number)) {
-        CommonUI::Instance().ShowBannerTips(kMismatch);
+    if (auto fault = FormFault(name, number, AppEnvironment::Get().clock->LocalNow())) {
+        CommonUI::Instance().ShowBannerTips(*fault);
         return;
     }
     auto auth = NetUtils::GetUserAuth();
@@ -180,7 +201,7 @@ void RealNameWin::OnAnswer(const quistel::RCode& answer) {
     tempIdCard.Clear();
     Log::Get().info("RCode code: {0}", answer.code());
     if (answer.code() != 1) {
-        CommonUI::Instance().ShowBannerTips(kMismatch);
+        CommonUI::Instance().ShowBannerTips(kRefused);
         // An answer slower than the button's pause must not leave it off for good.
         if (pauseOver_) SetSubmitEnabled(true);
         return;

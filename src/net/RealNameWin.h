@@ -17,7 +17,8 @@ class Image;
 // name is ever written to the log.
 class RealNameWin : public BaseWindow {
   public:
-    static constexpr const char* kMismatch = "因假名不匹配,请检查姓名和身份证号是否正确";
+    // The server found no such holder.
+    static constexpr const char* kRefused = "姓名与身份证号不一致\n请检查后重新填写";
     // How long the submit button rests after a request.
     static constexpr double kSubmitPause = 2;
 

@@ -11,7 +11,7 @@
 namespace quistel {
 namespace {
 
-constexpr const char* kMismatch = "因假名不匹配,请检查姓名和身份证号是否正确";
+constexpr const char* kRefused = "姓名与身份证号不一致\n请检查后重新填写";
 
 class LoginRealNameTest : public test::LoginFixture {
   protected:
@@ -30,28 +30,35 @@ class LoginRealNameTest : public test::LoginFixture {
     static int Status() { return TheGameUtils::PBM->RealNameStatus().Value(); }
 };
 
-TEST_F(LoginRealNameTest, AFormThatCannotBeRightIsRefusedBeforeAnythingIsSent) {
+TEST_F(LoginRealNameTest, AFormThatCannotBeRightSaysWhatIsWrongBeforeAnythingIsSent) {
     ToTheForm();
-    std::string badCheck = MakeIdCardNumber(1990, 3, 7);
+    const std::string good = MakeIdCardNumber(1990, 3, 7);
+    std::string badCheck = good;
     badCheck.back() = badCheck.back() == '0' ? '1' : '0';
     struct Case {
         const char* name;
         std::string holder;
         std::string number;
+        const char* banner;
     };
     const Case cases[] = {
-        {"blank name", " \u3000 ", MakeIdCardNumber(1990, 3, 7)},
-        {"blank number", "张三", "   "},
-        {"wrong check character", "张三", badCheck},
-        {"too short", "张三", MakeIdCardNumber(1990, 3, 7).substr(0, 16)},
-        {"no such day", "张三", MakeIdCardNumber(1990, 2, 30)},
+        {"blank name", " \u3000 ", good, "请填写姓名"},
+        {"blank number", "张三", "   ", "请填写身份证号"},
+        {"too short", "张三", good.substr(0, 16), "身份证号应为18位\n请检查是否漏填或多填"},
+        {"a letter inside", "张三", good.substr(0, 8) + "A" + good.substr(9),
+         "身份证号只能是数字\n最后一位可以是X"},
+        {"wrong check character", "张三", badCheck, "身份证号的校验码不对\n请检查是否输错"},
+        {"no such day", "张三", MakeIdCardNumber(1990, 2, 30),
+         "身份证号里的出生日期不对\n请检查后重新填写"},
+        {"born after today", "张三", MakeIdCardNumber(2026, 1, 1),
+         "身份证号里的出生日期不对\n请检查后重新填写"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScopedLogCapture log;
         SubmitRealName(c.holder, c.number);
         Settle();
-        EXPECT_TRUE(HasBanner(kMismatch));
+        EXPECT_EQ(BannerTexts(), std::vector<std::string>{c.banner});
         EXPECT_FALSE(log.Contains("/cid-check : 200"));
         EXPECT_TRUE(IsOpen(WindowType::RealNameWin));
         EXPECT_TRUE(ButtonOf(WindowType::RealNameWin, "Panel/SubmitBtn")->interactable);
@@ -101,7 +108,7 @@ TEST_F(LoginRealNameTest, ARefusedCheckKeepsTheFormAndTheButtonRestsTwoSeconds) 
     SubmitRealName("张三", MakeIdCardNumber(1990, 3, 7));
     ASSERT_TRUE(HTTPController::Get().WaitIdle(10));
     Run(1);
-    EXPECT_TRUE(HasBanner(kMismatch));
+    EXPECT_TRUE(HasBanner(kRefused));
     EXPECT_TRUE(IsOpen(WindowType::RealNameWin));
     EXPECT_FALSE(ButtonOf(WindowType::RealNameWin, "Panel/SubmitBtn")->interactable);
     Run(1.1);
@@ -119,7 +126,7 @@ TEST_F(LoginRealNameTest, ARefusalSlowerThanTheButtonsPauseStillGivesTheButtonBa
     EXPECT_FALSE(ButtonOf(WindowType::RealNameWin, "Panel/SubmitBtn")->interactable);
     ASSERT_TRUE(HTTPController::Get().WaitIdle(10));
     Engine::Get().Step(kFrame);
-    EXPECT_TRUE(HasBanner(kMismatch));
+    EXPECT_TRUE(HasBanner(kRefused));
     EXPECT_TRUE(ButtonOf(WindowType::RealNameWin, "Panel/SubmitBtn")->interactable);
 }
 
