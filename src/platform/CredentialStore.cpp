@@ -108,10 +108,4 @@ bool CredentialStore::Remove(const std::string& key) {
     return ok;
 }
 
-bool CredentialStore::ClearAll() {
-    bool guest = Remove(kGuestKey);
-    bool wx = Remove(kWxKey);
-    return guest && wx;
-}
-
 }  // namespace quistel

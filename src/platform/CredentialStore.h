@@ -40,9 +40,8 @@ public:
 
     std::optional<std::string> GetString(const std::string& key);
     bool SetString(const std::string& key, const std::string& value);
+    // Removes the entry from every place it may live.
     bool Remove(const std::string& key);
-    // Removes both account entries everywhere (clearing the local save).
-    bool ClearAll();
     // Moves both account entries out of the plain preferences.
     void MigrateFromPreferences();
 

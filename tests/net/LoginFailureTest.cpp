@@ -1,31 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/IPlayerBaseModel.h"
-#include "core/IPlayerBaseSystem.h"
-#include "net/LoginScriptCommands.h"
 #include "net/LoginTestSupport.h"
 
 namespace quistel {
 namespace {
 
-class LoginFailureTest : public test::LoginFixture {
-  protected:
-    // The save file on disk as JSON (null when there is none).
-    static nlohmann::json SaveOnDisk() {
-        auto raw = KeyValueFile::Default().ReadRaw();
-        return raw ? nlohmann::json::parse(*raw) : nlohmann::json();
-    }
-    // Where a text first appears in the log, or -1.
-    static long IndexOf(ScopedLogCapture& log, const std::string& text) {
-        const auto lines = log.Texts();
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            if (lines[i] == text) return static_cast<long>(i);
-        return -1;
-    }
-};
+class LoginFailureTest : public test::LoginFixture {};
 
 TEST_F(LoginFailureTest, AFailedGuestRegistrationSaysWhatHappenedAndOffersTheLoginWayAgain) {
     enum class Mode { Status500, Drop, Garbage, Code6 };
@@ -137,85 +119,6 @@ TEST_F(LoginReviewVersionTest, TheVersionUnderReviewStillMeetsTheRealNameGate) {
     EXPECT_FALSE(Entered()) << OpenWindows();
     EXPECT_TRUE(IsOpen(WindowType::RealNameWin)) << OpenWindows();
     EXPECT_TRUE(log.Contains("实名认证：0"));
-}
-
-TEST_F(LoginFailureTest, ClearingTheSaveWaitsForItsUploadThenForgetsTheAccount) {
-    for (int status : {200, 500}) {
-        SCOPED_TRACE(status);
-        TearDown();
-        SetUp();
-        NewGuestToAccountWindow();
-        auto& save = KeyValueFile::Default();
-        save.Set("Money", 777);
-        ASSERT_TRUE(save.StoreCache());
-        Faults().SetDelay("save-archive", 500);
-        if (status != 200) Faults().SetStatus("save-archive", status);
-        ScopedLogCapture log;
-        Button* exit = ButtonOf(WindowType::EnterGameWin, "Panel/ExitBtn");
-        exit->Click();
-        exit->Click();
-        Engine::Get().Step(kFrame);
-        // The upload is under way: nothing is gone yet.
-        EXPECT_EQ(SaveOnDisk().value("Money", 0), 777);
-        EXPECT_TRUE(CredentialStore::Get().GetString(CredentialStore::kGuestKey).has_value());
-        EXPECT_FALSE(IsOpen(WindowType::ChooseWayWin));
-        Settle();
-        const long uploaded = IndexOf(log, fmt::format("/save-archive : {}", status));
-        const long cleared = IndexOf(log, "清除本地存档");
-        ASSERT_GE(uploaded, 0);
-        ASSERT_GE(cleared, 0);
-        EXPECT_LT(uploaded, cleared);
-        EXPECT_EQ(CountOf(log, "清除本地存档"), 1);
-        EXPECT_EQ(SaveOnDisk(), (nlohmann::json{{"Version", 100}}));
-        EXPECT_FALSE(CredentialStore::Get().GetString(CredentialStore::kGuestKey).has_value());
-        EXPECT_FALSE(NetworkFun::Instance().CurrRAL.has_value());
-        EXPECT_FALSE(std::filesystem::exists(Preferences::Get().Path()) &&
-                     Preferences::Get().HasKey(LoginUIWin::LAST_LOGIN_TYPE_LB));
-        EXPECT_TRUE(IsOpen(WindowType::ChooseWayWin));
-        EXPECT_FALSE(IsOpen(WindowType::EnterGameWin));
-        EXPECT_FALSE(CommonUI::Instance().MaskShown());
-    }
-}
-
-TEST_F(LoginFailureTest, TheNextAccountStartsFromItsOwnSaveNotFromTheModelsOfTheLastOne) {
-    // A minor held at the gate has the models loaded, with progress of their own.
-    NewGuestToAccountWindow();
-    auto& save = KeyValueFile::Default();
-    save.Set("RealNameStatus", 2);
-    ASSERT_TRUE(save.StoreCache());
-    SetLocalTime(2025, 6, 16, 10, 0);
-    ASSERT_TRUE(Tap(WindowType::EnterGameWin, "Panel/StartBtn"));
-    Settle();
-    ASSERT_TRUE(IsOpen(WindowType::TipsWindow));
-    const int startingMoney = TheGameUtils::PBS->GetMoney();
-    TheGameUtils::PBS->AddMoney(5000, false);
-    const int firstUid = NetworkFun::Instance().CurrRAL->uid();
-    ASSERT_TRUE(Tap(WindowType::TipsWindow, "Panel/EnterBtn"));
-    Run(0.7);
-    ASSERT_TRUE(Tap(WindowType::EnterGameWin, "Panel/ExitBtn"));
-    Settle();
-    ASSERT_TRUE(IsOpen(WindowType::ChooseWayWin));
-    EXPECT_EQ(TheGameUtils::PBM, nullptr);
-    // Someone else logs in on this computer.
-    ASSERT_TRUE(Tap(WindowType::ChooseWayWin, "Panel/BtnList/GuestBtn"));
-    Settle();
-    ASSERT_NE(NetworkFun::Instance().CurrRAL->uid(), firstUid);
-    ScopedLogCapture log;
-    ASSERT_TRUE(Tap(WindowType::EnterGameWin, "Panel/StartBtn"));
-    Settle();
-    EXPECT_TRUE(log.Contains("/get-arch-v : 200")) << "the new account's save is looked up";
-    ASSERT_NE(TheGameUtils::PBM, nullptr);
-    EXPECT_EQ(TheGameUtils::PBM->RealNameStatus().Value(), 0);
-    EXPECT_EQ(TheGameUtils::PBS->GetMoney(), startingMoney);
-    EXPECT_TRUE(IsOpen(WindowType::RealNameWin)) << OpenWindows();
-    EXPECT_FALSE(log.Contains("InitData 只能调用一次"));
-    // Its first save holds nothing of the last account.
-    SubmitRealName("李四", MakeIdCardNumber(1990, 3, 7));
-    Settle();
-    ASSERT_TRUE(Entered());
-    Engine::Get().NotifyPause(true);
-    EXPECT_EQ(SaveOnDisk().value("Money", startingMoney), startingMoney);
-    EXPECT_EQ(SaveOnDisk().value("RealNameStatus", -1), 1);
 }
 
 }  // namespace

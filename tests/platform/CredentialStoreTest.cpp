@@ -149,7 +149,7 @@ TEST_F(CredentialStoreTest, EntriesOnlyInTheFileMoveToTheSecretStore) {
               std::nullopt);
 }
 
-TEST_F(CredentialStoreTest, ClearingRemovesBothEntriesEverywhere) {
+TEST_F(CredentialStoreTest, LoggingOutOfWeChatRemovesItsEntryEverywhereAndKeepsTheGuest) {
     Preferences prefs(PrefsFile());
     auto primary = std::make_unique<MemoryBackend>();
     auto* keyring = primary.get();
@@ -158,15 +158,16 @@ TEST_F(CredentialStoreTest, ClearingRemovesBothEntriesEverywhere) {
     ASSERT_TRUE(store.SetString(CredentialStore::kGuestKey, kGuestSecret));
     ASSERT_TRUE(store.SetString(CredentialStore::kWxKey, kWxSecret));
     FileCredentialBackend(CredentialFile()).Store(CredentialStore::kWxKey, kWxSecret);
-    prefs.SetString(CredentialStore::kGuestKey, kGuestSecret);
+    prefs.SetString(CredentialStore::kWxKey, kWxSecret);
 
-    ASSERT_TRUE(store.ClearAll());
-    EXPECT_TRUE(keyring->entries.empty());
-    EXPECT_EQ(store.GetString(CredentialStore::kGuestKey), std::nullopt);
+    ASSERT_TRUE(store.Remove(CredentialStore::kWxKey));
+    EXPECT_EQ(keyring->entries.count(CredentialStore::kWxKey), 0u);
     EXPECT_EQ(store.GetString(CredentialStore::kWxKey), std::nullopt);
     EXPECT_EQ(FileCredentialBackend(CredentialFile()).Lookup(CredentialStore::kWxKey),
               std::nullopt);
-    EXPECT_FALSE(Preferences(PrefsFile()).HasKey(CredentialStore::kGuestKey));
+    EXPECT_FALSE(Preferences(PrefsFile()).HasKey(CredentialStore::kWxKey));
+    // The guest account is how this computer reaches its archive again.
+    EXPECT_EQ(store.GetString(CredentialStore::kGuestKey), kGuestSecret);
 }
 
 // Runs `probe` in a child process with DBUS_SESSION_BUS_ADDRESS set to `address` (unset when
