@@ -28,6 +28,7 @@
 #include "story/ChooseLvlBtnSc.h"
 #include "story/QuickGameCommand.h"
 #include "ui/PlayBGMusicCommand.h"
+#include "ui/SaveFailureNoticeSc.h"
 #include "ui/SoundManager.h"
 #include "ui/WindowManager.h"
 
@@ -139,6 +140,7 @@ void GameManager::OnInit() {
         if (n != nullptr) n->SetActive(true);
     mSmallAmphitheaterSystem = game.GetSystem<ISmallAmphitheaterSystem>();
     GetNode().AddComponent<SoundManager>();
+    GetNode().AddComponent<SaveFailureNoticeSc>();
     game.SendCommand(PlayBGMusicCommand());
     isLogin = true;
     ShowStatus();

@@ -1,5 +1,7 @@
 #include "save/SaveDataManager.h"
 
+#include <cerrno>
+
 #include "core/IPlayerBaseSystem.h"
 #include "core/QuistelGame.h"
 #include "engine/Engine.h"
@@ -7,6 +9,7 @@
 #include "platform/Log.h"
 #include "progress/StrengthGOSc.h"
 #include "save/IGameSaveSystem.h"
+#include "save/KeyValueFile.h"
 #include "save/SaveDataCommand.h"
 
 namespace quistel {
@@ -23,6 +26,35 @@ void SaveDataManager::Start() {
 void SaveDataManager::SaveAllData(int state) {
     if (!QuistelGame::DataRegistered()) return;
     QuistelGame::Interface().SendCommand(SaveDataCommand(static_cast<NetStatus>(state)));
+    NoteStoreResult();
+}
+
+namespace {
+
+// The failure in the player's words.
+std::string FailureWords(const KeyValueFile::WriteFailure& failure) {
+    switch (failure.cause) {
+        case ENOSPC:
+        case EDQUOT: return "磁盘空间不足";
+        case EFBIG: return "存档文件超出了系统允许的文件大小";
+        case EROFS: return "存档所在的磁盘只能读不能写";
+        case EACCES:
+        case EPERM: return "没有写入存档文件夹的权限";
+        default: return "写入时出错（" + failure.detail + "）";
+    }
+}
+
+}  // namespace
+
+void SaveDataManager::NoteStoreResult() {
+    const auto& failure = KeyValueFile::Default().LastStoreFailure();
+    if (!failure) {
+        saveFailureNotice_.SetValue("");
+        return;
+    }
+    if (!saveFailureNotice_.Value().empty()) return;
+    saveFailureNotice_.SetValue("游戏进度没能保存：" + FailureWords(*failure) +
+                                "。上次保存的进度仍然完好，游戏每分钟会再试一次。");
 }
 
 std::string SaveDataManager::GetOfflineTimeToString() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "arch/ObservableValue.h"
 #include "engine/MonoSingleton.h"
 #include "save/NetStatus.h"
 
@@ -25,12 +26,20 @@ public:
     void SaveAllData(int state);
     static std::string GetOfflineTimeToString();
 
+    // What the player is to be told while the saves fail: empty while they work, why once one
+    // fails. It changes when saving starts to fail and again when a save works, so a run of
+    // failed saves is told once, and a failure after a good save is told again.
+    ObservableValue<std::string>& SaveFailureNotice() { return saveFailureNotice_; }
+
     NetStatus onlineState = NetStatus::Offline;
     IGameSaveSystem* mGameSaveSystem = nullptr;
     IPlayerBaseSystem* mPlayerBaseSystem = nullptr;
 
 private:
+    void NoteStoreResult();
+
     bool quitSaved_ = false;
+    ObservableValue<std::string> saveFailureNotice_;
 };
 
 }  // namespace quistel

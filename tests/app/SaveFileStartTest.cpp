@@ -25,10 +25,11 @@ struct Run {
 };
 
 // Boots the real program headless on `dataDir` to the lobby and back out, the way a player's
-// start and quit would go.
-Run StartGame(const fs::path& dataDir, const std::string& prefix = "") {
-    const std::string command = prefix + "'" + QUISTEL_BINARY + "' --headless --data-dir '" +
-                                dataDir.string() + "' 2>&1";
+// start and quit would go, or plays `script` there when one is given.
+Run StartGame(const fs::path& dataDir, const std::string& prefix = "", const fs::path& script = {}) {
+    std::string command = prefix + "'" + QUISTEL_BINARY + "' --headless --data-dir '" + dataDir.string() + "'";
+    if (!script.empty()) command += " --script '" + script.string() + "'";
+    command += " 2>&1";
     Run run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -125,6 +126,30 @@ TEST_F(SaveFileStartTest, AFileSizeLimitFailsTheSaveButNeverEndsTheGame) {
     EXPECT_NE(run.output.find("写入存档文件"), std::string::npos) << run.output;
     EXPECT_EQ(FileText(dir / "SaveData.json"), save);
     EXPECT_TRUE(FilesStartingWith(dir, "SaveData.json.tmp-").empty());
+}
+
+TEST_F(SaveFileStartTest, AFailedSaveIsToldOnceInTheTipsWindow) {
+    const std::string save = "{\"Version\": 100, \"Pad\": \"" + std::string(96 * 1024, 'x') + "\"}";
+    const auto dir = FolderWithSave("told", save);
+    const auto script = root_ / "told.script";
+    std::ofstream(script) << R"(wait 3
+expect-scene Lobby
+enter-game
+wait 3
+expect-no-window TipsWindow
+wait 60
+expect-window TipsWindow
+expect-text TipsWindow/Panel/Title 存档失败
+expect-text TipsWindow/Panel/Msg 游戏进度没能保存：存档文件超出了系统允许的文件大小。上次保存的进度仍然完好，游戏每分钟会再试一次。
+tap TipsWindow/Panel/EnterBtn
+expect-no-window TipsWindow
+wait 180
+expect-no-window TipsWindow
+quit
+)";
+    auto run = StartGame(dir, "prlimit --fsize=65536 ", script);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(FileText(dir / "SaveData.json"), save);
 }
 
 }  // namespace
