@@ -1,5 +1,4 @@
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -9,7 +8,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <future>
 #include <optional>
 #include <string>
@@ -20,7 +18,6 @@
 #include "ServerTestSupport.h"
 #include "net/AccRecCode.h"
 #include "net/AuthHelper.h"
-#include "platform/Log.h"
 
 namespace quistel::test {
 namespace {
@@ -124,42 +121,6 @@ std::string Compressed(httplib::detail::compressor&& compressor, std::string_vie
     });
     return out;
 }
-
-// Standard error of this process goes to a file for the capture's lifetime.
-class StderrCapture {
-  public:
-    explicit StderrCapture(const std::filesystem::path& file)
-        : file_(file), saved_(dup(STDERR_FILENO)) {
-        std::fflush(stderr);
-        const int out = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(out, STDERR_FILENO);
-        close(out);
-    }
-    ~StderrCapture() { Restore(); }
-    StderrCapture(const StderrCapture&) = delete;
-    StderrCapture& operator=(const StderrCapture&) = delete;
-
-    // Ends the capture; the lines written meanwhile that contain text.
-    std::size_t LinesWith(std::string_view text) {
-        Restore();
-        std::ifstream in(file_);
-        std::size_t count = 0;
-        for (std::string line; std::getline(in, line);)
-            if (line.find(text) != std::string::npos) ++count;
-        return count;
-    }
-
-  private:
-    void Restore() {
-        if (saved_ < 0) return;
-        std::fflush(stderr);
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-        saved_ = -1;
-    }
-    std::filesystem::path file_;
-    int saved_;
-};
 
 class HostileClientTest : public ServerTest {
   protected:
@@ -408,8 +369,7 @@ TEST_F(HostileClientTest, ConnectionsPastTheLimitAreTurnedAwayAtOnce) {
         held.push_back(std::make_unique<RawConnection>(server_->Port()));
         ASSERT_TRUE(held.back()->Connected());
     }
-    // The server takes the held connections in before the next one comes.
-    std::this_thread::sleep_for(milliseconds(200));
+    // Connections are taken in the order they came, so this one is the fifth.
     RawConnection extra(server_->Port());
     const RawConnection::Reply refused = extra.Read(milliseconds(1000), false);
     EXPECT_TRUE(refused.closed);
@@ -424,37 +384,6 @@ TEST_F(HostileClientTest, ConnectionsPastTheLimitAreTurnedAwayAtOnce) {
         if (!served) std::this_thread::sleep_for(milliseconds(50));
     }
     EXPECT_TRUE(served);
-}
-
-TEST_F(HostileClientTest, TextsThatAreNotUtf8DoNotFloodTheLog) {
-    const Guest guest = RegisterGuest();
-    quistel::IdCard request = IdCardRequest(guest, "11010519491231002X", "name");
-    std::string body = request.SerializeAsString();
-    // The name's bytes become an overlong encoding, which is not UTF-8.
-    const std::size_t name = body.rfind("name");
-    ASSERT_NE(name, std::string::npos);
-    body.replace(name, 2, "\xC0\xAF");
-
-    ScopedLogCapture log;
-    std::size_t onStderr = 0;
-    {
-        StderrCapture stderrCapture(dir_ / "stderr.txt");
-        for (int i = 0; i < 1000; ++i) {
-            const auto result = Post("cid-check", body);
-            ASSERT_TRUE(result);
-            quistel::RCode answer;
-            ASSERT_TRUE(answer.ParseFromString(result->body));
-            ASSERT_EQ(answer.code(), static_cast<int>(AccRecCode::DecodeFail));
-        }
-        onStderr = stderrCapture.LinesWith("UTF-8");
-    }
-    std::size_t inLog = 0;
-    for (const std::string& text : log.Texts())
-        if (text.find("UTF-8") != std::string::npos) ++inLog;
-    // The library's complaint reaches the game's log, a few times and no more.
-    EXPECT_GE(inLog, 1u);
-    EXPECT_LE(inLog, 10u);
-    EXPECT_LE(onStderr, 10u);
 }
 
 TEST_F(HostileClientTest, SlowTlsHandshakesAreCutAndDoNotHoldUpOthers) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include "net/AccRecCode.h"
@@ -165,6 +166,45 @@ TEST_F(ServerCommandTest, TakesItsLimitsOnClientsFromASettingsFile) {
     const auto crowded = client.Post("/init", many, "", "application/octet-stream");
     ASSERT_TRUE(crowded);
     EXPECT_EQ(crowded->status, 431);
+}
+
+TEST_F(ServerCommandTest, TextsThatAreNotUtf8DoNotFloodItsOutput) {
+    ServerProcess server({"--port", "0", "--db", (dir_ / "server.db").string()},
+                         dir_ / "out.txt");
+    ASSERT_GT(server.Pid(), 0);
+    const auto address = server.WaitForAddress();
+    ASSERT_TRUE(address) << server.Output();
+
+    quistel::IdCard card;
+    card.set_id("11010519491231002X");
+    card.set_name("name");
+    std::string body = card.SerializeAsString();
+    // The name's first bytes become an overlong encoding, which is not UTF-8.
+    body.replace(body.rfind("name"), 2, "\xC0\xAF");
+    httplib::Client client(*address);
+    client.set_keep_alive(true);
+    for (int i = 0; i < 1000; ++i) {
+        const auto result = client.Post("/cid-check", body, "application/octet-stream");
+        ASSERT_TRUE(result);
+        quistel::RCode answer;
+        ASSERT_TRUE(answer.ParseFromString(result->body));
+        ASSERT_EQ(answer.code(), static_cast<int>(AccRecCode::DecodeFail));
+    }
+    kill(server.Pid(), SIGTERM);
+    EXPECT_EQ(server.WaitForExit(), 0);
+
+    // The protobuf library's complaint reaches the log, a few times and no more.
+    std::istringstream output(server.Output());
+    std::size_t complaints = 0;
+    std::size_t besideTheLog = 0;
+    for (std::string line; std::getline(output, line);) {
+        if (line.find("UTF-8") == std::string::npos) continue;
+        ++complaints;
+        if (line.find("protobuf: ") == std::string::npos) ++besideTheLog;
+    }
+    EXPECT_GE(complaints, 1u);
+    EXPECT_LE(complaints, 10u);
+    EXPECT_EQ(besideTheLog, 0u);
 }
 
 TEST_F(ServerCommandTest, RefusesPlainHttpBeyondLoopbackAndADatabaseItCannotOpen) {
