@@ -118,6 +118,9 @@ public:
     Unregister RegisterEvent(std::function<void(const E&)> handler) {
         auto& list = handlers_[typeid(E)];
         if (!list) list = std::make_shared<HandlerList>();
+        // A send walks the list by index, so the unregistered are swept only while none runs.
+        if (list->sending == 0)
+            std::erase_if(list->entries, [](const auto& e) { return !e->alive; });
         auto entry = std::make_shared<HandlerEntry>();
         entry->alive = true;
         entry->call = [h = std::move(handler)](const void* e) { h(*static_cast<const E*>(e)); };

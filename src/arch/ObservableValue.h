@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -25,10 +26,14 @@ public:
     void SetValue(T value) {
         if (value == value_) return;
         value_ = std::move(value);
+        const std::uint64_t change = ++changes_;
         // Walk a copy: a callback may register listeners, who hear from the next change on, or
         // unregister them, who are skipped from then on, while the list itself changes.
         const List snapshot = listeners_;
         for (const auto& entry : snapshot) {
+            // A callback set the value anew, and that change has been told to everyone: the
+            // rest would hear the newer value twice.
+            if (changes_ != change) break;
             if (entry->alive) entry->callback(value_);
         }
         std::erase_if(listeners_, [](const auto& e) { return !e->alive; });
@@ -38,6 +43,9 @@ public:
     void SetValueWithoutEvent(T value) { value_ = std::move(value); }
 
     Unregister Register(Callback callback) {
+        // Changes walk a copy, so the list may drop the unregistered (and what their callbacks
+        // hold) here, even while a change is being told.
+        std::erase_if(listeners_, [](const auto& e) { return !e->alive; });
         auto entry = std::make_shared<Entry>(Entry{std::move(callback), true});
         listeners_.push_back(entry);
         std::weak_ptr<Entry> weak = entry;
@@ -55,6 +63,8 @@ private:
 
     T value_{};
     List listeners_;
+    // Counts changes, so that a walk can tell that a callback changed the value again.
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace quistel

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -220,6 +221,20 @@ TEST(GameContainer, HandlersMaySendRegisterAndUnregisterDuringASend) {
         EXPECT_EQ(rig.Send(1), c.first);
         EXPECT_EQ(rig.Send(2), c.second);
     }
+}
+
+// Handlers taken off while no send is running are let go by the time the next one registers,
+// so a screen opened and closed again and again leaves nothing behind on an event that is
+// rarely sent.
+TEST(GameContainer, HandlersTakenOffAreLetGoWithoutWaitingForASend) {
+    TestContainer container;
+    auto held = std::make_shared<int>(0);
+    for (int i = 0; i < 100; ++i) {
+        auto handle = container.RegisterEvent<Ping>([held](const Ping&) {});
+        handle.UnRegister();
+    }
+    auto last = container.RegisterEvent<Ping>([](const Ping&) {});
+    EXPECT_EQ(held.use_count(), 1);
 }
 
 }  // namespace

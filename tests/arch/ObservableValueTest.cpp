@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,9 @@ struct ListenerRig {
 };
 
 // A listener registered while a change is being told hears from the next change on; one
-// unregistered meanwhile is not called again, not even later in the same change.
+// unregistered meanwhile is not called again, not even later in the same change. A listener
+// that sets the value anew ends the change being told: everyone hears the newer value once,
+// and no one hears it twice or is told an older value last.
 TEST(ObservableValue, ListenersMayComeAndGoWhileAChangeIsBeingTold) {
     struct Case {
         const char* name;
@@ -100,6 +103,14 @@ TEST(ObservableValue, ListenersMayComeAndGoWhileAChangeIsBeingTold) {
          },
          {"a1", "b1", "c1"},
          {"a2", "c2", "e2"}},
+        {"b sets a newer value",
+         [](ListenerRig& rig) { rig.value.SetValue(5); },
+         {"a1", "b1", "a5", "b5", "c5"},
+         {"a2", "b2", "c2"}},
+        {"b sets the value back",
+         [](ListenerRig& rig) { rig.value.SetValue(0); },
+         {"a1", "b1", "a0", "b0", "c0"},
+         {"a2", "b2", "c2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,6 +119,20 @@ TEST(ObservableValue, ListenersMayComeAndGoWhileAChangeIsBeingTold) {
         EXPECT_EQ(rig.Change(1), c.first);
         EXPECT_EQ(rig.Change(2), c.second);
     }
+}
+
+// A screen that listens while it is open and is opened again and again must leave nothing
+// behind, even on a value that never changes: what a listener taken off holds is let go by the
+// time the next one registers.
+TEST(ObservableValue, ListenersTakenOffAreLetGoWithoutWaitingForAChange) {
+    ObservableValue<int> value(0);
+    auto held = std::make_shared<int>(0);
+    for (int i = 0; i < 100; ++i) {
+        auto handle = value.Register([held](const int&) {});
+        handle.UnRegister();
+    }
+    auto last = value.Register([](const int&) {});
+    EXPECT_EQ(held.use_count(), 1);
 }
 
 }  // namespace
