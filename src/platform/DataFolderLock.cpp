@@ -45,9 +45,14 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::p
         return nullptr;
     }
     const auto file = folder / kFileName;
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int openError = errno;
+    // A lock file left by a session of another user, or with its write bit gone, still takes
+    // the lock when opened for reading; whether the folder is writable is checked below.
+    if (fd < 0 && openError == EACCES)
+        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
-        error = Refusal(folder, std::string("cannot be written: ") + std::strerror(errno));
+        error = Refusal(folder, std::string("cannot be written: ") + std::strerror(openError));
         return nullptr;
     }
     auto lock = std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
