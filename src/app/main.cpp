@@ -83,8 +83,9 @@ int main(int argc, char** argv) {
         quistel::AppEnvironment::Install(
             quistel::AppEnvironment::Make(resourceRoot, dataDir, clock));
     } catch (const std::exception& e) {
+        // Resources without their settings: the game cannot start at all.
         std::cerr << "quistel: " << e.what() << "\n";
-        return EXIT_FAILURE;
+        return quistel::kExitNotStarted;
     }
     const quistel::GameRunOptions run{dataDir, line->script, line->screenshots, line->openWindow};
     return line->headless ? quistel::RunHeadless(run, std::cout, std::cerr)

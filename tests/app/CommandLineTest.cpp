@@ -254,6 +254,19 @@ TEST(CommandLine, ABrokenTableStopsTheStartWithItsPlace) {
     fs::remove_all(dir);
 }
 
+TEST(CommandLine, ResourcesWithoutTheirSettingsStopTheStartWithCodeTwo) {
+    auto resources = test::MakeTempDir("quistel-res");
+    auto dir = test::MakeTempDir("quistel-cli");
+    auto run =
+        RunGame("--headless --resources " + Quoted(resources) + " --data-dir " + Quoted(dir));
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find((resources / "config" / "defaults.json").string()), std::string::npos)
+        << run.output;
+    EXPECT_FALSE(fs::exists(dir / "SaveData.json"));
+    fs::remove_all(resources);
+    fs::remove_all(dir);
+}
+
 TEST(CommandLine, ShippedContentPassesTheCheck) {
     auto run = RunGame("--check-content");
     EXPECT_EQ(run.exitCode, 0) << run.output;
