@@ -37,10 +37,17 @@ bool StoryModel::IsOnePass(const std::string& belong, const std::string& part) {
 void StoryModel::SetOneChapterIndex(const std::string& belong, const std::string& part) {
     int jumpTo = 1;
     const char* end = part.data() + part.size();
-    // A replay of a passed level ends behind the pointer; it must not send the player back.
+    // A replay of a passed level ends behind the pointer; it must not send the player back. A
+    // pointer that names no level of the chapter (fewer levels in the tables now, a damaged
+    // save) would leave next and quick play with nothing to start, so it is not kept.
     if (std::from_chars(part.data(), end, jumpTo).ec == std::errc{}) {
         auto& record = GetOneChapterDict(belong);
-        record.JumpTo = std::max(record.JumpTo, jumpTo);
+        int chapter = 0;
+        const bool namesALevel =
+            std::from_chars(belong.data(), belong.data() + belong.size(), chapter).ec ==
+                std::errc{} &&
+            record.JumpTo > 0 && GetLevel(chapter, record.JumpTo - 1) != nullptr;
+        record.JumpTo = namesALevel ? std::max(record.JumpTo, jumpTo) : jumpTo;
     }
     SaveChapter();
 }

@@ -165,6 +165,24 @@ TEST_F(ProgressRulesTest, ReplayingAPassedLevelNeverMovesTheContinuePointBack) {
     }
 }
 
+// A pointer that names no level of its chapter (the tables lost levels since, or the save was
+// damaged) is not kept against a pass: the next button and quick play start the level after
+// the one just passed instead of finding nothing.
+TEST_F(ProgressRulesTest, APassMendsAPointerThatNamesNoLevel) {
+    for (const int broken : {9, 0, -2147483647 - 1}) {
+        SCOPED_TRACE(broken);
+        Story().Chapter().clear();
+        Story().SetChapterIndex(1);
+        Story().GetOneChapterDict("1").JumpTo = broken;
+
+        EXPECT_EQ(Story().AdvanceChapter(1, 1, 0), ChapterAdvance::NextLevel);
+        Restart();
+
+        EXPECT_EQ(Story().GetOneChapterDict("1").JumpTo, 2);
+        EXPECT_EQ(Story().GetJumpToLevel(), &Level(1, 2));
+    }
+}
+
 TEST_F(ProgressRulesTest, TheLevelThatNextAndQuickPlayStartIsTheCurrentChaptersJumpTo) {
     EXPECT_EQ(Story().GetJumpToLevel(), &Level(1, 1)) << "no records: the first level";
     EXPECT_TRUE(Story().Chapter().empty());
