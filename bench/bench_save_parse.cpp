@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "core/OrderedMap.h"
+#include "core/OrderedMapJson.h"
 #include "platform/Log.h"
 #include "save/KeyValueFile.h"
 #include "save/SaveDocument.h"
@@ -57,6 +59,22 @@ void BM_CacheSaveWithKeys(benchmark::State& state) {
     std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_CacheSaveWithKeys)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// The other way: a model's map of many keys turned into the save's JSON, as every save does.
+void BM_WriteMapWithKeys(benchmark::State& state) {
+    OrderedMap<std::string, int> map;
+    for (std::int64_t i = 1; i <= state.range(0); ++i) map.insert(std::to_string(i), 1);
+    for (auto _ : state) {
+        nlohmann::ordered_json json = map;
+        benchmark::DoNotOptimize(json);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_WriteMapWithKeys)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Unit(benchmark::kMillisecond)

@@ -9,10 +9,19 @@
 namespace quistel {
 
 // A text-keyed ordered map is a JSON object whose members keep their order.
+// The map's keys are unique already, so members are appended at the end without the object's
+// own key search, which is linear in an ordered object and made a large map quadratic to write.
 template <class BasicJson, class V>
 void to_json(BasicJson& j, const OrderedMap<std::string, V>& map) {
-    j = BasicJson::object();
-    for (const auto& [key, value] : map) j[key] = value;
+    using Members = typename BasicJson::object_t;
+    Members members;
+    for (const auto& [key, value] : map) {
+        if constexpr (requires { typename Members::Container; })
+            members.Members::Container::emplace_back(key, BasicJson(value));
+        else
+            members.emplace_hint(members.end(), key, BasicJson(value));
+    }
+    j = BasicJson(std::move(members));
 }
 
 template <class BasicJson, class V>
