@@ -183,6 +183,7 @@ TEST_F(ServerCommandTest, TextsThatAreNotUtf8DoNotFloodItsOutput) {
     body.replace(body.rfind("name"), 2, "\xC0\xAF");
     httplib::Client client(*address);
     client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
     for (int i = 0; i < 1000; ++i) {
         const auto result = client.Post("/cid-check", body, "application/octet-stream");
         ASSERT_TRUE(result);
