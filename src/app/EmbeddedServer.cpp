@@ -11,6 +11,7 @@
 #include "platform/AppEnvironment.h"
 #include "platform/Log.h"
 #include "server/GameServer.h"
+#include "server/ServerLimits.h"
 
 namespace quistel {
 
@@ -60,6 +61,7 @@ bool EmbeddedServer::StartIfNoHost() {
     options.port = 0;
     options.secrets = LoginSecrets::Current();
     options.reviewVersion = env.settings.GetString("/server/reviewVersion");
+    options.limits = ServerLimits::FromSettings(env.settings);
     // The server's own threads read the time, so it keeps to the computer's clock rather
     // than the engine's virtual one.
     auto server = std::make_unique<GameServer>(std::move(options));
