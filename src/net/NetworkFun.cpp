@@ -4,7 +4,6 @@
 #include <memory>
 #include <utility>
 
-#include "core/QuistelGame.h"
 #include "net/AccRecCode.h"
 #include "net/ArchiveVersion.h"
 #include "net/AuthHelper.h"
@@ -19,9 +18,6 @@
 #include "platform/Log.h"
 #include "save/AccountIdentity.h"
 #include "save/CloudArchiveUploader.h"
-#include "save/CloudSaveSwitch.h"
-#include "save/KeyValueFile.h"
-#include "save/SaveDataCommand.h"
 
 namespace quistel {
 
@@ -246,27 +242,6 @@ void NetworkFun::LoadData(std::function<void(const std::optional<std::string>&)>
             if (callback)
                 callback(archive ? std::optional<std::string>(archive->archive()) : std::nullopt);
         });
-}
-
-void NetworkFun::UploadThen(GameContainer& game, std::function<void()> next) {
-    auto pending = std::make_shared<std::function<void()>>(std::move(next));
-    auto finish = [pending] {
-        if (auto step = std::exchange(*pending, {})) step();
-    };
-    auto& file = KeyValueFile::Default();
-    if (!file.Exists() || !CloudSaveSwitch::On()) {
-        finish();
-        return;
-    }
-    file.CacheFile();
-    game.SendCommand(SaveDataCommand(NetStatus::Online, [finish](UploadResult result) {
-        if (result == UploadResult::NotSent) Log::Get().info("没有上传存档，直接继续");
-        finish();
-    }));
-}
-
-void NetworkFun::UploadThen(std::function<void()> next) {
-    UploadThen(QuistelGame::Interface(), std::move(next));
 }
 
 void NetworkFun::InstallSaveHooks() {

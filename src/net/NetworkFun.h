@@ -11,8 +11,6 @@
 
 namespace quistel {
 
-class GameContainer;
-
 // Builds the game's server requests and keeps the current guest account and the version
 // of the last uploaded archive. One for the whole run.
 //
@@ -78,16 +76,6 @@ class NetworkFun {
     // opened, so these only frame and log their request).
     void GuestLogin(std::function<void()> callback);
     void LoadData(std::function<void(const std::optional<std::string>&)> callback);
-
-    // Uploads the local save before it is cleared, then runs `next`. When the save file
-    // exists and cloud saving is on, the file is cached and an online save command is sent
-    // through `game`; `next` runs on the main thread once the server has answered the upload
-    // or the upload has failed (time limits included). When nothing is uploaded (no file,
-    // cloud saving off, no account, a save not compared with the cloud in this run, the file
-    // could not be written) `next` runs before UploadThen returns. `next` runs exactly once.
-    void UploadThen(GameContainer& game, std::function<void()> next);
-    // The same through the game's container.
-    void UploadThen(std::function<void()> next);
 
     // Gives the save code its account identity (NetUtils::GetUserAuth) and its cloud upload
     // (SaveData). Called once at boot.

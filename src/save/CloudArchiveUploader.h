@@ -13,9 +13,11 @@ namespace quistel {
 // upload asked for while another is on its way waits, and a newer one takes the place of the
 // one waiting, so the server never gets an older save after a newer one from this game.
 //
-// Only a save that was compared with the cloud at this account's login in this run goes up
-// (Verified); until then, and after a comparison that could not see the cloud (Block), every
-// upload is refused with a log line that says why.
+// Only a save that was compared with the cloud at this account's login in this run, or one
+// made from it since, goes up: the file's sync point must be the newest cloud version this run
+// knows (the one compared, then each one stored). Before the comparison (Verified), after one
+// that could not see the cloud (Block), and for a save cleared or put back from elsewhere since,
+// every upload is refused with a log line that says why.
 class CloudArchiveUploader {
   public:
     using Done = std::function<void(UploadResult)>;
@@ -33,6 +35,7 @@ class CloudArchiveUploader {
     // The login could not see or fetch the cloud archive: this account's uploads stay off
     // until a later login compares successfully.
     static void Block(const std::string& why);
+    // Whether the save file on disk may go up for this account now.
     static bool MayUpload(std::int32_t uid);
     // Forgets every comparison and every waiting upload (a new run, a test).
     static void Reset();

@@ -14,7 +14,6 @@
 #include "net/quistel.pb.h"
 #include "platform/CredentialStore.h"
 #include "platform/Log.h"
-#include "save/SaveTestSupport.h"
 
 namespace quistel {
 namespace {
@@ -305,94 +304,15 @@ TEST_F(NetworkFunTest, RealNameCheckPassesTheAnswerWhateverItsCode) {
     EXPECT_EQ(server.Received("cid-check")[0], Encoded(card));
 }
 
-// Clearing the local save first uploads it and only then goes on.
-class UploadThenTest : public NetworkFunTest {
+class SaveHooksTest : public NetworkFunTest {
   protected:
     void SetUp() override {
         NetworkFunTest::SetUp();
         NetworkFun::InstallSaveHooks();
-        CloudArchiveUploader::Verified(4242, 0);
-        game = std::make_unique<test::StorageOnlyGame>();
-        game->GetUtility<IStorage>()->Save("Money", 77);
-        ASSERT_TRUE(KeyValueFile::Default().StoreCache());
     }
-    std::unique_ptr<test::StorageOnlyGame> game;
 };
 
-TEST_F(UploadThenTest, NextRunsOnlyAfterTheServerHasTheSave) {
-    LogInAsGuest();
-    bool answered = false;
-    server.On("save-archive", [&answered](const std::string&) {
-        answered = true;
-        return Answer{200, Encoded(Code(1)), 200};
-    });
-    int nextRuns = 0;
-    NetworkFun::Instance().UploadThen(*game, [&] {
-        EXPECT_TRUE(answered);
-        ++nextRuns;
-    });
-    EXPECT_EQ(nextRuns, 0);
-    ASSERT_TRUE(Idle());
-    EXPECT_EQ(nextRuns, 1);
-    auto sent =
-        NetUtilsEx::Deserialize<quistel::SaveArchive>(server.Received("save-archive").at(0));
-    ASSERT_TRUE(sent);
-    EXPECT_NE(sent->arch().archive().find("Money"), std::string::npos);
-}
-
-TEST_F(UploadThenTest, AFailedUploadStillGoesOnOnce) {
-    LogInAsGuest();
-    server.On("save-archive", Answer{503, "", 0});
-    int nextRuns = 0;
-    NetworkFun::Instance().UploadThen(*game, [&] { ++nextRuns; });
-    ASSERT_TRUE(Idle());
-    EXPECT_EQ(nextRuns, 1);
-}
-
-TEST_F(UploadThenTest, WithNothingToUploadNextRunsAtOnce) {
-    struct Case {
-        const char* name;
-        std::function<void()> arrange;
-    };
-    const Case cases[] = {
-        {"NoAccount", [] {}},
-        {"CloudOff",
-         [] {
-             LogInAsGuest();
-             TheGameUtils::IS_CLOUD_ARCHIVE = 0;
-         }},
-        {"UploadsOff",
-         [] {
-             LogInAsGuest();
-             CloudArchiveUploader::Block("test");
-         }},
-        {"NotComparedThisRun",
-         [] {
-             LogInAsGuest();
-             CloudArchiveUploader::Reset();
-         }},
-        {"NoFile",
-         [] {
-             LogInAsGuest();
-             KeyValueFile::Default().DeleteFile();
-         }},
-    };
-    for (const auto& c : cases) {
-        NetworkFun::Instance().CurrRAL.reset();
-        CloudArchiveUploader::Verified(4242, 0);
-        TheGameUtils::IS_CLOUD_ARCHIVE = 1;
-        ASSERT_TRUE(KeyValueFile::Default().StoreCache());
-        c.arrange();
-        int nextRuns = 0;
-        NetworkFun::Instance().UploadThen(*game, [&] { ++nextRuns; });
-        EXPECT_EQ(nextRuns, 1) << c.name;
-        ASSERT_TRUE(Idle());
-        EXPECT_EQ(nextRuns, 1) << c.name;
-    }
-    EXPECT_TRUE(server.Received("save-archive").empty());
-}
-
-TEST_F(UploadThenTest, TheSaveCodeGetsItsIdentityFromTheLogin) {
+TEST_F(SaveHooksTest, TheSaveCodeGetsItsIdentityFromTheLogin) {
     EXPECT_FALSE(AccountIdentitySource::Current());
     LogInAsGuest(99, "pw");
     auto identity = AccountIdentitySource::Current();

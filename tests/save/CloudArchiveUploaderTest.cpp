@@ -110,12 +110,22 @@ TEST_F(CloudArchiveUploaderTest, OnlyTheAccountWhoseSaveWasComparedMayUpload) {
         {"never compared", [] { CloudArchiveUploader::Reset(); }, kUid},
         {"another account compared", [] {}, kUid + 1},
         {"the cloud could not be seen", [] { CloudArchiveUploader::Block("test"); }, kUid},
+        {"the save was cleared since", [] { KeyValueFile::Default().ResetFile(); }, kUid},
+        {"an older save was put back since",
+         [] {
+             KeyValueFile::Default().Set("SyncUT", "900");
+             KeyValueFile::Default().StoreCache();
+         },
+         kUid},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CloudArchiveUploader::Verified(kUid, 1000);
-        c.arrange();
+        KeyValueFile::Default().Set("SyncUT", "1000");
         ASSERT_TRUE(KeyValueFile::Default().StoreCache());
+        ASSERT_TRUE(CloudArchiveUploader::MayUpload(kUid));
+        c.arrange();
+        EXPECT_FALSE(CloudArchiveUploader::MayUpload(c.uid));
         std::vector<UploadResult> results;
         ScopedLogCapture log;
         CloudArchiveUploader::UploadSaveFile(AccountIdentity{1, c.uid, "digest"}, 2000,
@@ -124,6 +134,23 @@ TEST_F(CloudArchiveUploaderTest, OnlyTheAccountWhoseSaveWasComparedMayUpload) {
         EXPECT_TRUE(log.Contains("不上传存档版本 2000"));
     }
     EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(CloudArchiveUploaderTest, ASaveClearedAfterItWentUpNeverReplacesTheArchive) {
+    // The account had no archive at login; its save went up, then this computer's copy was
+    // cleared and a new, empty one made.
+    CloudArchiveUploader::Verified(kUid, 0);
+    std::vector<UploadResult> results;
+    SaveAndUpload(1900, results);
+    sent[0].answer(UploadResult::Stored);
+    ASSERT_TRUE(KeyValueFile::Default().ResetFile());
+    KeyValueFile::Default().Set("UT", "1900");
+    ASSERT_TRUE(KeyValueFile::Default().StoreCache());
+    EXPECT_FALSE(CloudArchiveUploader::MayUpload(kUid));
+    CloudArchiveUploader::UploadSaveFile(AccountIdentity{1, kUid, "digest"}, 1900,
+                                         [&results](UploadResult r) { results.push_back(r); });
+    EXPECT_EQ(results, (std::vector<UploadResult>{UploadResult::Stored, UploadResult::NotSent}));
+    EXPECT_EQ(sent.size(), 1u);
 }
 
 }  // namespace
