@@ -13,6 +13,19 @@ namespace {
 
 // A few login and guide values; anything near this size was not written by the game.
 constexpr std::size_t kMaxBytes = 1u << 20;
+// The game keeps flat values here. Writing back a text nested much deeper would run the stack
+// out, so such a text is not taken in.
+constexpr int kMaxDepth = 16;
+
+struct TooDeep {};
+
+nlohmann::ordered_json ParseBounded(const std::string& text) {
+    return nlohmann::ordered_json::parse(
+        text, [](int depth, nlohmann::ordered_json::parse_event_t, nlohmann::ordered_json&) {
+            if (depth > kMaxDepth) throw TooDeep{};
+            return true;
+        });
+}
 
 std::unique_ptr<Preferences>& DefaultSlot() {
     static std::unique_ptr<Preferences> instance;
@@ -47,7 +60,7 @@ void Preferences::Load() {
     // an old build may have left account secrets in this file.
     if (text) {
         try {
-            auto parsed = nlohmann::ordered_json::parse(*text);
+            auto parsed = ParseBounded(*text);
             if (parsed.is_object()) {
                 values_ = std::move(parsed);
                 return;
@@ -55,6 +68,11 @@ void Preferences::Load() {
             error = "not a JSON object";
         } catch (const nlohmann::json::parse_error& e) {
             error = "syntax error at byte " + std::to_string(e.byte);
+        } catch (const nlohmann::json::exception& e) {
+            // A number no double holds.
+            error = "value out of range (" + std::to_string(e.id) + ")";
+        } catch (const TooDeep&) {
+            error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
         }
     }
     auto stamp = AppEnvironment::Get().clock ? AppEnvironment::Get().clock->UnixSeconds() : 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,34 @@ TEST_F(PreferencesTest, WhatIsNotASmallFileIsKeptAsideWithoutBeingRead) {
         EXPECT_EQ(KeptAside(own.DataDir()).size(), 1u);
         EXPECT_TRUE(log.Contains("偏好设置文件 " + file.string() + " 已损坏"));
         EXPECT_TRUE(prefs.SetInt("closeGuide", 1));
+    }
+}
+
+// Texts the JSON reader takes in but that cannot be kept: a number no double holds, and nesting
+// so deep that writing it back runs the stack out.
+TEST_F(PreferencesTest, TextsThatCannotBeKeptAreKeptAsideAndTheStoreStillWrites) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"numberOverflow", "{\"closeGuide\": 1, \"x\": 1e400}"},
+        {"nestedDeep",
+         "{\"closeGuide\": 1, \"x\": " + std::string(400000, '[') + std::string(400000, ']') + "}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestEnvironment own;
+        const auto file = own.DataDir() / "preferences.json";
+        std::ofstream(file) << c.text;
+        ScopedLogCapture log;
+        std::optional<Preferences> prefs;
+        ASSERT_NO_THROW(prefs.emplace(file));
+        EXPECT_FALSE(prefs->HasKey("closeGuide"));
+        EXPECT_EQ(KeptAside(own.DataDir()).size(), 1u);
+        EXPECT_TRUE(log.Contains("偏好设置文件 " + file.string() + " 已损坏"));
+        ASSERT_TRUE(prefs->SetInt("closeGuide", 1));
+        EXPECT_EQ(Preferences(file).GetInt("closeGuide"), 1);
     }
 }
 
