@@ -286,6 +286,12 @@ std::optional<nlohmann::ordered_json> Parse(std::string_view text, std::string& 
                  std::to_string(limits.maxBytes) + " 字节";
         return std::nullopt;
     }
+    // No JSON text holds a NUL byte, but the library's reader takes one for the end of the text
+    // and would accept whatever follows it.
+    if (auto nul = text.find('\0'); nul != std::string_view::npos) {
+        reason = "第 " + std::to_string(nul) + " 字节是空字节";
+        return std::nullopt;
+    }
     Builder builder(limits.maxDepth);
     bool parsed = false;
     try {

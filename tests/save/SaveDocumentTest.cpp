@@ -106,6 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"empty", "", "parse error"},
         RefusedCase{"torn", "{\"Money\": 4", "parse error"},
         RefusedCase{"trailing", "{\"Money\": 4} {}", "parse error"},
+        // The JSON reader stops at a NUL byte as at the end of the text.
+        RefusedCase{"nulThenAnotherSave", std::string("{\"Money\": 4}") + '\0' + "{\"Money\": 9}",
+                    "空字节"},
+        RefusedCase{"nulThenBytesNotUtf8", std::string("{\"Money\": 4}") + '\0' + "\xff\xfe",
+                    "空字节"},
         RefusedCase{"notUtf8", "{\"Skin\": \"\xff\xfe\"}", "parse error"},
         RefusedCase{"duplicateKey", R"({"Money": 1, "Money": 2000000})", "键\"Money\"出现了不止一次"},
         RefusedCase{"duplicateInsideAMap", R"({"NpcDict": {"1": 1, "2": 1, "1": 0}})",
