@@ -57,7 +57,14 @@ class TestHttpServer {
                       });
         // Bound means listening: requests wait in the backlog until the loop below runs.
         port_ = server_->bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_->listen_after_bind(); });
+        thread_ = std::thread([this] {
+            server_->listen_after_bind();
+            loopEnded_ = true;
+        });
+        // stop() only ends a loop that already runs: one called before the loop starts is lost
+        // and the join in the destructor would wait for ever.
+        while (!server_->is_running() && !loopEnded_)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     ~TestHttpServer() {
@@ -98,6 +105,7 @@ class TestHttpServer {
     std::map<std::string, Handler> handlers_;
     std::map<std::string, std::vector<std::string>> received_;
     std::atomic<int> served_{0};
+    std::atomic<bool> loopEnded_{false};
     std::condition_variable stopped_;
     bool stopping_ = false;
 };
