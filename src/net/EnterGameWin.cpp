@@ -72,6 +72,17 @@ GameManager* SceneGameManager() {
     return Engine::Get().SceneRoot().GetComponent<GameManager>();
 }
 
+// The way back to a guest account is its entry in the credential store. One that lives only
+// in memory, or only in the preferences that clearing empties, would be gone with the save, so
+// it is written (again) first.
+bool GuestEntryKept() {
+    if (ByWeChat()) return true;
+    const auto& guest = NetworkFun::Instance().CurrRAL;
+    if (!guest) return true;
+    return CredentialStore::Get().SetString(NetworkFun::GUEST_SAVE_LABEL,
+                                            NetworkFun::RToStr(*guest));
+}
+
 }  // namespace
 
 template <class F>
@@ -191,6 +202,10 @@ void EnterGameWin::OnConfirm() {
     clearing_ = true;
     // Nothing else may be pressed while the save goes up to the server.
     CommonUI::Instance().ShowMaskUI();
+    if (!GuestEntryKept()) {
+        StopClearing("游客账号没能保存到本机\n为免无法找回，本机存档没有删除");
+        return;
+    }
     switch (WhatClearingDoes()) {
         case Clearing::LogOutOnly:
             FinishClearing();

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/IPlayerBaseModel.h"
+#include "core/QuistelGame.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/widgets/Button.h"
@@ -16,6 +17,8 @@
 #include "platform/AppEnvironment.h"
 #include "platform/Log.h"
 #include "progress/TheGameUtils.h"
+#include "save/NetStatus.h"
+#include "save/SaveDataCommand.h"
 #include "ui/CommonUI.h"
 #include "ui/WindowManager.h"
 
@@ -71,6 +74,22 @@ bool IsWhiteSpace(char32_t cp) {
     return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
            (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F ||
            cp == 0x205F || cp == 0x3000;
+}
+
+// A Chinese input method in full-width mode types "１２３Ｘ": those are the number's digits all
+// the same, so the full-width forms of ASCII become ASCII before the number is read.
+std::string HalfWidth(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        auto [cp, length] = NextCodePoint(text, i);
+        if (cp >= 0xFF01 && cp <= 0xFF5E)
+            out.push_back(static_cast<char>(cp - 0xFEE0));
+        else
+            out.append(text, i, length);
+        i += length;
+    }
+    return out;
 }
 
 // What the form says instead of sending, or nothing when it may be sent.
@@ -153,7 +172,8 @@ void RealNameWin::SetSubmitEnabled(bool enabled) {
 void RealNameWin::OnSubmit() {
     Node* root = GetRoot();
     if (root == nullptr || checking_) return;
-    const std::string number = UpperAscii(RemoveAllWhiteSpace(FieldText(*root, "Panel/IdInput")));
+    const std::string number =
+        UpperAscii(HalfWidth(RemoveAllWhiteSpace(FieldText(*root, "Panel/IdInput"))));
     const std::string name = RemoveAllWhiteSpace(FieldText(*root, "Panel/NameInput"));
     // A number that cannot be a real one is not worth the server's time.
     if (auto fault = FormFault(name, number, AppEnvironment::Get().clock->LocalNow())) {
@@ -212,6 +232,9 @@ void RealNameWin::OnAnswer(const quistel::RCode& answer) {
         return;
     }
     TheGameUtils::PBM->RealNameStatus().SetValue(IsAdult(number) ? 1 : 2);
+    // The verdict goes to the file now: a minor held at the gate may clear the save next, and
+    // clearing uploads the file, not the models.
+    QuistelGame::Interface().SendCommand(SaveDataCommand(NetStatus::Offline));
     LoginUIWin* login = LoginUIWin::Ins;
     Close(false);
     if (login != nullptr)

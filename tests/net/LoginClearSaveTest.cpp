@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -202,6 +203,32 @@ TEST_F(LoginClearSaveTest, AMinorHeldAtTheGateComesBackFromTheArchiveNotFromTheL
     EXPECT_FALSE(Entered());
 }
 
+TEST_F(LoginClearSaveTest, AVerdictOfTheFormIsNotLostWhenTheMinorItHeldClearsTheSave) {
+    NewGuestToAccountWindow();
+    SetLocalTime(2025, 6, 16, 10, 0);
+    ASSERT_TRUE(Tap(WindowType::EnterGameWin, "Panel/StartBtn"));
+    Settle();
+    ASSERT_TRUE(IsOpen(WindowType::RealNameWin)) << OpenWindows();
+    Run(3);
+    SubmitRealName("小明", MakeIdCardNumber(2015, 6, 11));
+    Settle();
+    ASSERT_TRUE(IsOpen(WindowType::TipsWindow)) << OpenWindows();
+    ASSERT_TRUE(Tap(WindowType::TipsWindow, "Panel/EnterBtn"));
+    Run(0.7);
+    ASSERT_TRUE(Tap(WindowType::EnterGameWin, kExit));
+    ASSERT_TRUE(Tap(WindowType::EnterGameWin, kOk));
+    Settle();
+    ASSERT_TRUE(Tap(WindowType::ChooseWayWin, "Panel/BtnList/GuestBtn"));
+    Settle();
+    ASSERT_TRUE(Tap(WindowType::EnterGameWin, "Panel/StartBtn"));
+    Settle();
+    // The archive holds the verdict: the notice again, not the form.
+    EXPECT_TRUE(IsOpen(WindowType::TipsWindow)) << OpenWindows();
+    EXPECT_FALSE(IsOpen(WindowType::RealNameWin));
+    ASSERT_NE(TheGameUtils::PBM, nullptr);
+    EXPECT_EQ(TheGameUtils::PBM->RealNameStatus().Value(), 2);
+}
+
 TEST_F(LoginClearSaveTest, TheNoteAndTheQuestionSayWhatClearingWouldDo) {
     enum class Save { None, Some, SomeCloudOff };
     struct Case {
@@ -300,6 +327,66 @@ TEST_F(LoginClearSaveTest, TheLoginOpenedAgainFromTheLobbyLeadsBackIntoItAndKeep
     EXPECT_TRUE(Entered());
     EXPECT_FALSE(log.Contains("登录界面没有启动对象，无法读取存档"));
     EXPECT_EQ(CountOf(log, "realenter: 3"), 1);
+}
+
+TEST_F(LoginClearSaveTest, ClearingAgainAfterComingBackNeverSendsTheEmptyFileOverTheArchive) {
+    NewGuestToAccountWindow();
+    PutInTheSave("RealNameStatus", 1);
+    PutInTheSave("Money", 777);
+    ASSERT_TRUE(Tap(WindowType::EnterGameWin, kExit));
+    ASSERT_TRUE(Tap(WindowType::EnterGameWin, kOk));
+    Settle();
+    ASSERT_TRUE(IsOpen(WindowType::ChooseWayWin)) << OpenWindows();
+    // Back to the same guest, and straight to clearing again without starting.
+    ASSERT_TRUE(Tap(WindowType::ChooseWayWin, "Panel/BtnList/GuestBtn"));
+    Settle();
+    ASSERT_TRUE(IsOpen(WindowType::EnterGameWin)) << OpenWindows();
+    ASSERT_TRUE(Tap(WindowType::EnterGameWin, kExit));
+    ASSERT_TRUE(Tap(WindowType::EnterGameWin, kOk));
+    Settle();
+    ASSERT_TRUE(IsOpen(WindowType::ChooseWayWin)) << OpenWindows();
+
+    ASSERT_TRUE(Tap(WindowType::ChooseWayWin, "Panel/BtnList/GuestBtn"));
+    Settle();
+    ASSERT_TRUE(Tap(WindowType::EnterGameWin, "Panel/StartBtn"));
+    Settle();
+    ASSERT_TRUE(Entered()) << OpenWindows();
+    EXPECT_EQ(TheGameUtils::PBS->GetMoney(), 777);
+}
+
+TEST_F(LoginClearSaveTest, AGuestAccountThisComputerCouldNotKeepIsNeverClearedAway) {
+    struct Case {
+        const char* name;
+        bool withSave;
+    };
+    const Case cases[] = {{"no save yet", false}, {"a save", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        // A credential store that takes nothing: the guest account lives only in memory.
+        std::filesystem::create_directories(DataDir() / "credentials.json");
+        NewGuestToAccountWindow();
+        if (c.withSave) PutInTheSave("Money", 777);
+        ASSERT_TRUE(Tap(WindowType::EnterGameWin, kExit));
+        ASSERT_TRUE(Tap(WindowType::EnterGameWin, kOk));
+        Settle();
+        EXPECT_TRUE(HasBanner("游客账号没能保存到本机\n为免无法找回，本机存档没有删除"));
+        EXPECT_TRUE(IsOpen(WindowType::EnterGameWin)) << OpenWindows();
+        EXPECT_FALSE(IsOpen(WindowType::ChooseWayWin));
+        EXPECT_FALSE(CommonUI::Instance().MaskShown());
+        if (c.withSave) {
+            EXPECT_EQ(SaveOnDisk().value("Money", 0), 777);
+        }
+        // Once the store works again, clearing goes ahead and keeps the way back.
+        std::filesystem::remove_all(DataDir() / "credentials.json");
+        Run(3);
+        ASSERT_TRUE(Tap(WindowType::EnterGameWin, kExit));
+        ASSERT_TRUE(Tap(WindowType::EnterGameWin, kOk));
+        Settle();
+        EXPECT_TRUE(IsOpen(WindowType::ChooseWayWin)) << OpenWindows();
+        EXPECT_TRUE(GuestEntryKept());
+    }
 }
 
 }  // namespace

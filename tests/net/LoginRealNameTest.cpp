@@ -92,6 +92,23 @@ TEST_F(LoginRealNameTest, AVerifiedAdultEntersAndTheNumberGoesOutCleanedAndNever
     }
 }
 
+TEST_F(LoginRealNameTest, ANumberTypedInFullWidthFormsIsReadAsItsDigits) {
+    ToTheForm();
+    const std::string number = test::NumberEndingInX(1990, 3, 7);
+    ASSERT_FALSE(number.empty());
+    // What an input method in full-width mode gives for the same keys.
+    const char* const kFullWidth[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+    std::string typed;
+    for (char c : number.substr(0, 17)) typed += kFullWidth[c - '0'];
+    typed += "ｘ";
+    Faults().SetDelay("cid-check", 500);
+    SubmitRealName("张三", typed);
+    EXPECT_EQ(Form().tempIdCard.id(), number);
+    Settle();
+    EXPECT_TRUE(Entered()) << OpenWindows();
+    EXPECT_EQ(Status(), 1);
+}
+
 TEST_F(LoginRealNameTest, AVerifiedMinorMeetsTheGateOnAMonday) {
     ToTheForm();
     SubmitRealName("小明", MakeIdCardNumber(2015, 6, 11));
