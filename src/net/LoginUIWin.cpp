@@ -180,7 +180,7 @@ void LoginUIWin::CheckKnownAccount() {
     if (stored && !stored->empty()) {
         fun.CurrRAL = NetworkFun::StrToR(*stored);
         if (fun.CurrRAL) {
-            Log::Get().info("本地已有游客UID：{}\n)", fun.CurrRAL->uid());
+            Log::Get().info("本地已有游客UID：{}", fun.CurrRAL->uid());
             return;
         }
     }

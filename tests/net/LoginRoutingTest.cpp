@@ -43,7 +43,7 @@ TEST_F(LoginRoutingTest, TheStoredAccountDecidesTheFirstWindowAndNoRouteIsADeadE
          WindowType::EnterGameWin,
          LoginAcType::Guest,
          "登入成功",
-         {"本地已有游客UID：4242\n)", "自动登录成功:4242"}},
+         {"本地已有游客UID：4242", "自动登录成功:4242"}},
         {"guest entry lost",
          3,
          nullptr,
@@ -105,6 +105,9 @@ TEST_F(LoginRoutingTest, TheStoredAccountDecidesTheFirstWindowAndNoRouteIsADeadE
             EXPECT_TRUE(HasBanner(c.banner)) << c.banner;
         }
         for (const auto& line : c.logs) EXPECT_TRUE(log.Contains(line)) << line;
+        // A log line is one line: the log file is read a line at a time.
+        for (const auto& text : log.Texts())
+            EXPECT_EQ(text.find('\n'), std::string::npos) << text;
         // Nothing is remembered before the player has entered.
         EXPECT_FALSE(Preferences::Get().HasKey(LoginUIWin::LAST_LOGIN_TYPE_LB) && !c.lastType);
     }
