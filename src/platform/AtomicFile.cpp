@@ -179,6 +179,9 @@ std::optional<std::string> AtomicFile::ReadAll(const std::filesystem::path& file
         return std::nullopt;
     };
     if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return tooLarge();
+    // A regular file blocks for nobody; without the flag a file system that answers a read
+    // with "try again" gets waited for instead of taken for a broken file.
+    ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
     std::string text;
     text.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[1 << 16];

@@ -199,7 +199,9 @@ bool KeyValueFile::WriteRaw(const std::string& text) {
 
 bool KeyValueFile::DeleteFile() {
     bool ok = true;
-    for (const auto& path : {file_, BackupPath()}) {
+    // The backup goes first: a missing save with a backup beside it loads the backup, so a
+    // stop between the two must not leave the backup behind.
+    for (const auto& path : {BackupPath(), file_}) {
         if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
             Log::Get().error("删除存档文件 {} 失败: {}", path.string(), std::strerror(errno));
             ok = false;

@@ -243,31 +243,58 @@ bool IntHolds(const Json& number) {
     return std::trunc(real) == real && real >= kMin && real <= kMax;
 }
 
+bool IntNoIntHolds(const Json& value, const Shape& shape) {
+    return shape.kind == Kind::Int && value.is_number() && !IntHolds(value);
+}
+
+// A single number no int holds is cleared to null, which reads as its default. Inside a list or
+// a map the entry itself goes instead: a null there would fail the whole collection, and the
+// next save would write the collection back without the player's other entries.
 void ClearNumbers(Json& value, const Shape& shape, const std::string& path,
                   std::vector<std::string>& cleared) {
     switch (shape.kind) {
         case Kind::Int:
-            if (value.is_number() && !IntHolds(value)) {
+            if (IntNoIntHolds(value, shape)) {
                 value = nullptr;
                 cleared.push_back(path);
             }
             return;
         case Kind::Bool:
         case Kind::Text: return;
-        case Kind::List:
+        case Kind::List: {
             if (!value.is_array()) return;
-            for (std::size_t i = 0; i < value.size(); ++i)
-                ClearNumbers(value[i], *shape.element, path + "[" + std::to_string(i) + "]", cleared);
+            Json kept = Json::array();
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                const std::string step = path + "[" + std::to_string(i) + "]";
+                if (IntNoIntHolds(value[i], *shape.element)) {
+                    cleared.push_back(step);
+                    continue;
+                }
+                ClearNumbers(value[i], *shape.element, step, cleared);
+                kept.push_back(std::move(value[i]));
+            }
+            value = std::move(kept);
             return;
+        }
         case Kind::Map:
-        case Kind::Record:
+        case Kind::Record: {
             if (!value.is_object()) return;
+            Json kept = Json::object();
             for (auto& member : value.items()) {
                 const Shape* inner = shape.kind == Kind::Map ? shape.element
                                                              : FieldShape(shape.fields, member.key());
-                if (inner) ClearNumbers(member.value(), *inner, path + "/" + member.key(), cleared);
+                const std::string step = path + "/" + member.key();
+                if (shape.kind == Kind::Map && IntNoIntHolds(member.value(), *inner)) {
+                    cleared.push_back(step);
+                    continue;
+                }
+                if (inner) ClearNumbers(member.value(), *inner, step, cleared);
+                kept.get_ref<Json::object_t&>().Json::object_t::Container::emplace_back(
+                    member.key(), std::move(member.value()));
             }
+            value = std::move(kept);
             return;
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -55,7 +57,8 @@ class FakeOpener {
   public:
     FakeOpener() : dir_(test::MakeTempDir("quistel-opener")) {
         const auto script = dir_ / "xdg-open";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \""
+        std::ofstream(script) << "#!/bin/sh\nsed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status > \""
+                              << Ignored().string() << "\"\nprintf '%s\\n' \"$#\" \"$1\" > \""
                               << (dir_ / "called.tmp").string() << "\"\nmv \""
                               << (dir_ / "called.tmp").string() << "\" \"" << Record().string()
                               << "\"\n";
@@ -82,6 +85,8 @@ class FakeOpener {
             ::unsetenv(name);
     }
     std::filesystem::path Record() const { return dir_ / "called.txt"; }
+    // The opener's mask of ignored signals, as the kernel shows it (hex, bit n-1 for signal n).
+    std::filesystem::path Ignored() const { return dir_ / "ignored.txt"; }
     // What the opener was called with, once it has run (within a few seconds).
     std::optional<std::string> Called() const {
         for (int i = 0; i < 500 && !std::filesystem::exists(Record()); ++i)
@@ -106,6 +111,24 @@ TEST(LoginBrowserLaunchTest, TheOpenerGetsTheAddressAsItsOneArgumentWithoutAShel
     auto called = opener.Called();
     ASSERT_TRUE(called.has_value());
     EXPECT_EQ(*called, "1\n" + url + "\n");
+}
+
+TEST(LoginBrowserLaunchTest, TheOpenerDoesNotInheritTheSignalsTheGameIgnores) {
+    FakeOpener opener;
+    opener.Keep("DISPLAY", ":0");
+    auto* oldPipe = std::signal(SIGPIPE, SIG_IGN);
+    auto* oldSize = std::signal(SIGXFSZ, SIG_IGN);
+    const bool opened = SystemBrowser::Open("https://docs.quistel.cn/user-agreement.html");
+    std::signal(SIGPIPE, oldPipe);
+    std::signal(SIGXFSZ, oldSize);
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(opener.Called().has_value());
+    std::ifstream in(opener.Ignored());
+    std::string hex;
+    ASSERT_TRUE(in >> hex);
+    const unsigned long long mask = std::stoull(hex, nullptr, 16);
+    EXPECT_EQ(mask & (1ULL << (SIGPIPE - 1)), 0u) << hex;
+    EXPECT_EQ(mask & (1ULL << (SIGXFSZ - 1)), 0u) << hex;
 }
 
 TEST(LoginBrowserLaunchTest, WithoutADisplayOrWithABadAddressNothingStarts) {

@@ -50,13 +50,15 @@ TEST_F(OutOfRangeNumberTest, AnIntNoIntHoldsReadsAsTheDefault) {
     }
 }
 
-TEST_F(OutOfRangeNumberTest, InsideAListOrARecordItIsAValueOfTheWrongKind) {
+// Inside a list or a map only the entry goes, so the next save does not write the collection
+// back without the player's other entries; inside a record only the field reads as its default.
+TEST_F(OutOfRangeNumberTest, InsideAListOrAMapOnlyThatEntryIsLost) {
     SaveOnDisk(R"("UnlockFbIds": [101, 1e300],
                   "NormalFurnitureDict": {"Sofa": {"Id": 4294967397, "Level": 3, "Status": 2}},
                   "Chapter": {"1": {"PassPart": {"1": 6, "2": 1e10}, "Index": 2, "JumpTo": 0.25}})");
     ScopedLogCapture log;
 
-    EXPECT_EQ(storage.Load<std::vector<int>>("UnlockFbIds", {7}), std::vector<int>{7});
+    EXPECT_EQ(storage.Load<std::vector<int>>("UnlockFbIds", {7}), std::vector<int>{101});
 
     auto furniture = storage.Load<OrderedMap<std::string, SingleNormalFurniture>>("NormalFurnitureDict", {});
     ASSERT_NE(furniture.find("Sofa"), nullptr);
@@ -65,7 +67,9 @@ TEST_F(OutOfRangeNumberTest, InsideAListOrARecordItIsAValueOfTheWrongKind) {
     auto chapters = storage.Load<OrderedMap<std::string, SingleChapterData>>("Chapter", {});
     ASSERT_NE(chapters.find("1"), nullptr);
     const auto& chapter = *chapters.find("1");
-    EXPECT_TRUE(chapter.PassPart.empty());
+    ASSERT_EQ(chapter.PassPart.size(), 1u);
+    ASSERT_NE(chapter.PassPart.find("1"), nullptr);
+    EXPECT_EQ(*chapter.PassPart.find("1"), 6);
     EXPECT_EQ(chapter.Index, 2);
     EXPECT_EQ(chapter.JumpTo, 1);
 
