@@ -57,9 +57,9 @@ std::string NoteText(EnterGameWin::Clearing clearing) {
     const std::string back = ByWeChat() ? "用同一微信登录" : "点“游客登录”";
     switch (clearing) {
         case EnterGameWin::Clearing::LogOutOnly:
-            return "本机还没有存档，清除只会退出登录\n之后" + back + "即可回到本账号";
+            return "本机还没有存档，清除只会退出登录，\n之后" + back + "即可回到本账号";
         case EnterGameWin::Clearing::UploadFirst:
-            return "清除前先把存档传到云端，上传成功才会删除\n之后" + back + "即可取回";
+            return "清除前先把存档传到云端，上传成功才会删除，\n之后" + back + "即可取回";
         case EnterGameWin::Clearing::CloudOff:
             return "云存档已关闭，本机存档无法备份，所以不能清除";
         case EnterGameWin::Clearing::LobbyRunning:

@@ -242,13 +242,13 @@ TEST_F(LoginClearSaveTest, TheNoteAndTheQuestionSayWhatClearingWouldDo) {
     };
     const Case cases[] = {
         {"guest, no save", Save::None, false,
-         "本机还没有存档，清除只会退出登录\n之后点“游客登录”即可回到本账号", "退出登录",
+         "本机还没有存档，清除只会退出登录，\n之后点“游客登录”即可回到本账号", "退出登录",
          "点“游客登录”"},
         {"guest with a save", Save::Some, false,
-         "清除前先把存档传到云端，上传成功才会删除\n之后点“游客登录”即可取回", "上传并清除",
+         "清除前先把存档传到云端，上传成功才会删除，\n之后点“游客登录”即可取回", "上传并清除",
          "点“游客登录”即可从云端取回存档"},
         {"WeChat with a save", Save::Some, true,
-         "清除前先把存档传到云端，上传成功才会删除\n之后用同一微信登录即可取回", "上传并清除",
+         "清除前先把存档传到云端，上传成功才会删除，\n之后用同一微信登录即可取回", "上传并清除",
          "用同一微信再次登录即可从云端取回存档"},
         {"cloud saving off", Save::SomeCloudOff, false,
          "云存档已关闭，本机存档无法备份，所以不能清除", nullptr, nullptr},
