@@ -84,15 +84,17 @@ void KeepLocalAndUpload(const std::shared_ptr<Flow>& flow, std::int64_t cloudVer
     Log::Get().info("使用本地存档");
     auto& file = KeyValueFile::Default();
     Json save = file.Cache();
+    // The sync point goes first: the old one may be damage, and the next version must not
+    // climb above it.
+    SaveVersion::SetSyncPoint(save, cloudVersion);
     if (SaveVersion::Of(save) <= cloudVersion) {
         const std::int64_t next =
             SaveVersion::Next(save, std::max(AppEnvironment::Get().clock->UnixSeconds(),
-                                             cloudVersion + 1));
+                                             SaveVersion::After(cloudVersion)));
         Log::Get().info("本地存档的版本 {} 不高于云端的 {}，改为 {}", SaveVersion::Of(save),
                         cloudVersion, next);
         SaveVersion::SetVersion(save, next);
     }
-    SaveVersion::SetSyncPoint(save, cloudVersion);
     if (save != file.Cache()) {
         if (!file.WriteRaw(KeyValueFile::Dump(save))) {
             flow->KeepLocal("本地存档未能记下与云端的对比结果");
@@ -176,9 +178,17 @@ void Compare(const std::shared_ptr<Flow>& flow, std::int64_t remoteVersion) {
     file.EnsureFile();
     file.CacheFile();
     const std::int64_t localVersion = SaveVersion::Of(file.Cache());
-    const std::int64_t syncPoint = SaveVersion::SyncPointOf(file.Cache());
+    std::int64_t syncPoint = SaveVersion::SyncPointOf(file.Cache());
     Log::Get().info("存档版本对比::本地:{0}, 远程:{1}", localVersion, remoteVersion);
     Log::Get().info("上次同步的云端版本: {}", syncPoint);
+    // Every agreement with the cloud leaves the save at a version no lower than the one agreed
+    // on, so a sync point above the save's own version is damage. Trusted, it would hide what
+    // the cloud gained since and send the local save up over it with nothing kept.
+    if (syncPoint > localVersion) {
+        Log::Get().warn("存档的同步点 {} 高于存档自身的版本 {}，按从未同步处理", syncPoint,
+                        localVersion);
+        syncPoint = 0;
+    }
     if (localVersion == remoteVersion) {
         Log::Get().info("使用本地存档");
         if (syncPoint != remoteVersion) {

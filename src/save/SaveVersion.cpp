@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "platform/Log.h"
 #include "save/KeyValueFile.h"
@@ -40,7 +41,13 @@ std::int64_t SaveVersion::SyncPointOf(const Json& save) {
 }
 
 std::int64_t SaveVersion::Next(const Json& save, std::int64_t now) {
-    return std::max(now, std::max(Of(save), SyncPointOf(save)) + 1);
+    return std::max(now, After(std::max(Of(save), SyncPointOf(save))));
+}
+
+std::int64_t SaveVersion::After(std::int64_t version) {
+    // The largest version has no successor: it stays, rather than wrapping round to the
+    // smallest, which the server would refuse as older than every archive it holds.
+    return version == std::numeric_limits<std::int64_t>::max() ? version : version + 1;
 }
 
 void SaveVersion::SetVersion(Json& save, std::int64_t version) {

@@ -27,6 +27,8 @@ class SaveVersion {
     // The version of the next save of `save`: the clock, but always above the versions the
     // save was based on, so a clock that went back still makes newer versions.
     static std::int64_t Next(const Json& save, std::int64_t now);
+    // The version just above `version`, or `version` itself when none is.
+    static std::int64_t After(std::int64_t version);
 
     static void SetVersion(Json& save, std::int64_t version);
     static void SetSyncPoint(Json& save, std::int64_t version);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -221,6 +222,16 @@ INSTANTIATE_TEST_SUITE_P(
                   ArchiveAnswer(1, 2'200'000'100),
                   ArchiveAnswer(1, 2'200'000'100, kRemoteNewer),
                   {kRemoteMoney, 2000, 2'200'000'100}, true, true, std::nullopt, true},
+        // A digit too many: the sync point claims a cloud version the save never reached.
+        CloudCase{"ASyncPointAboveTheSavesOwnVersionIsNotTrusted", Local{1000, 9'000'000'000},
+                  ArchiveAnswer(1, 2000), ArchiveAnswer(1, 2000, kRemoteNewer),
+                  {kLocalMoney, 2001, 2001}, true, true, 2001, false, true},
+        CloudCase{"TheCloudAtTheLargestVersion", Local{1000, std::nullopt},
+                  ArchiveAnswer(1, std::numeric_limits<std::int64_t>::max()),
+                  ArchiveAnswer(1, std::numeric_limits<std::int64_t>::max(), kRemoteNewer),
+                  {kLocalMoney, std::numeric_limits<std::int64_t>::max(),
+                   std::numeric_limits<std::int64_t>::max()},
+                  true, true, std::numeric_limits<std::int64_t>::max(), false, true},
         CloudCase{"VersionStatus500", Local{1000, 1000}, Answer{500, "", 0}, std::nullopt,
                   kLocalKept, false, false},
         CloudCase{"VersionGarbage", Local{1000, 1000}, Answer{200, "\xff\xff\xff", 0},

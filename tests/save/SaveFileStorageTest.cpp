@@ -143,6 +143,9 @@ TEST_F(SaveFileStorageTest, SavaUnixTimeWritesTheClockButAlwaysAVersionAboveTheO
         {"the clock behind the last save", "1713000500", "1713000000", "1713000501"},
         {"beyond 2038", "2200000000", "2200000000", "2200000001"},
         {"a torn version", "12ab", std::nullopt, "1712345678"},
+        // Nothing is above the largest version; it must not wrap round to below the clock.
+        {"the largest version", "9223372036854775807", std::nullopt, "9223372036854775807"},
+        {"the largest sync point", "1712000000", "9223372036854775807", "9223372036854775807"},
     };
     folder.env.Clock().SetUnixSeconds(1'712'345'678);
     for (const auto& c : cases) {
