@@ -16,7 +16,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 struct PhysicalRow {
     int line;
     std::vector<std::string> cells;
-    bool utf8;
+    bool isText;
 };
 
 std::string ColumnName(const std::string& header) {
@@ -32,15 +32,29 @@ std::string Hex(unsigned char byte) {
     return std::string("0x") + kDigits[byte >> 4] + kDigits[byte & 0xF];
 }
 
-// Text in another encoding would reach the screen as mojibake, so a line that is not UTF-8 is
-// reported at its first bad cell, dropped lines included: they are text of the file too.
-bool CheckUtf8(const std::vector<std::string>& cells, const std::string& file, int line, TableFaults& faults) {
+// What keeps a cell from being text a table means, if anything. Text in another encoding
+// would reach the screen as mojibake; a NUL ends the text the screen shows (every other byte
+// of a table saved as UTF-16 is one); a byte-order mark past the start of the file is
+// invisible but makes a key or a column name another one.
+std::optional<std::string> NotText(const std::string& cell) {
+    const auto place = [](std::size_t at) { return "at byte " + std::to_string(at + 1) + " of the cell"; };
+    if (const auto at = TableText::FirstInvalidUtf8(cell))
+        return "the text is not UTF-8 (byte " + Hex(static_cast<unsigned char>(cell[*at])) + " " + place(*at) +
+               "); save the table as UTF-8";
+    if (const auto at = cell.find('\0'); at != std::string::npos)
+        return "the text holds a NUL byte (" + place(at) + "), as a table saved as UTF-16 does; save the table as UTF-8";
+    if (const auto at = cell.find(kByteOrderMark); at != std::string::npos)
+        return "the text holds a byte-order mark (" + place(at) + "), which only the start of the file may have";
+    return std::nullopt;
+}
+
+// A line is reported at its first cell that is not text, dropped lines included: they are
+// text of the file too.
+bool CheckText(const std::vector<std::string>& cells, const std::string& file, int line, TableFaults& faults) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        const auto at = TableText::FirstInvalidUtf8(cells[i]);
-        if (!at) continue;
-        faults.Report(file, line, static_cast<int>(i) + 1,
-                      "the text is not UTF-8 (byte " + Hex(static_cast<unsigned char>(cells[i][*at])) + " at byte " +
-                          std::to_string(*at + 1) + " of the cell); save the table as UTF-8");
+        auto fault = NotText(cells[i]);
+        if (!fault) continue;
+        faults.Report(file, line, static_cast<int>(i) + 1, std::move(*fault));
         return false;
     }
     return true;
@@ -93,9 +107,9 @@ CsvTable CsvController::ParseCsv(std::string_view text, const std::string& file,
     for (std::string_view line : SplitLines(text)) {
         ++lineNumber;
         auto cells = SplitCells(line);
-        const bool utf8 = CheckUtf8(cells, file, lineNumber, faults);
+        const bool isText = CheckText(cells, file, lineNumber, faults);
         if (cells.front().empty()) continue;
-        kept.push_back({lineNumber, std::move(cells), utf8});
+        kept.push_back({lineNumber, std::move(cells), isText});
     }
 
     CsvTable table;
@@ -109,6 +123,8 @@ CsvTable CsvController::ParseCsv(std::string_view text, const std::string& file,
     }
 
     const PhysicalRow& header = kept[headerIndex];
+    // Its names would match no field, and every column would be reported missing from it.
+    if (!header.isText) return table;
     table.headerLine = header.line;
     table.headerCells = static_cast<int>(header.cells.size());
     std::vector<std::string> names(header.cells.size());
@@ -131,7 +147,7 @@ CsvTable CsvController::ParseCsv(std::string_view text, const std::string& file,
         PhysicalRow& source = kept[r];
         const int keyPosition = position++;
         // Its bytes would only make the faults that quote it unreadable.
-        if (!source.utf8) continue;
+        if (!source.isText) continue;
         if (source.cells.size() > header.cells.size()) {
             faults.Report(file, source.line, table.headerCells + 1,
                           "the row has " + std::to_string(source.cells.size()) + " cells but the header has " +

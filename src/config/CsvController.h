@@ -20,12 +20,12 @@ namespace quistel {
 
 // Reads the game's comma-separated tables from the resource group "textasset".
 //
-// The text is UTF-8, after one byte-order mark at the start if there is one; a line that is
-// not UTF-8 is a fault and gives no row. A line ends at LF, CR or CRLF. A line splits at
-// every comma that is followed by an even number of double quotes up to the end of the line,
-// so commas inside a quoted stretch stay in the cell; quotes are kept and cells are not
-// trimmed. Lines whose first cell is empty are
-// dropped before rows are counted. The header row (after a description row when `firstDesc`)
+// The text is UTF-8 with no NUL, after one byte-order mark at the start if there is one and
+// with none after it; a line that is not such text is a fault and gives no row (a header
+// that is not gives no columns). A line ends at LF, CR or CRLF. A line splits at every comma
+// that is followed by an even number of double quotes up to the end of the line, so commas
+// inside a quoted stretch stay in the cell; quotes are kept and cells are not trimmed. Lines
+// whose first cell is empty are dropped before rows are counted. The header row (after a description row when `firstDesc`)
 // names the columns, each with its first letter upper-cased. A row's key is its first cell
 // (`byId`) or its position among the data rows.
 //

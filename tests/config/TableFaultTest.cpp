@@ -13,6 +13,8 @@
 namespace quistel {
 namespace {
 
+using namespace std::string_literals;
+
 struct ReaderFault {
     const char* name;
     std::string houseLv;  // the text of HouseLv.csv; the case loads it as SceneExp records
@@ -125,7 +127,21 @@ INSTANTIATE_TEST_SUITE_P(
                       ReaderFault{"InADroppedLine", "Level,Exp,Sceneup\n,\xB2\xE2\xCA\xD4\n0,1,bg\n", false,
                                   "HouseLv.csv:2:2: the text is not UTF-8 (byte 0xB2 at byte 1 of the cell); save "
                                   "the table as UTF-8",
-                                  2, 2}),
+                                  2, 2},
+                      // UTF-8 that no table means: a NUL cuts the text the screen shows, and a
+                      // byte-order mark past the start hides in a key or a column name.
+                      ReaderFault{"NulByte", "Level,Exp,Sceneup\n0,1,\xE5\xB0\x8F\0\xE5\xB1\x8B\n"s, false,
+                                  "HouseLv.csv:2:3: the text holds a NUL byte (at byte 4 of the cell), as a table "
+                                  "saved as UTF-16 does; save the table as UTF-8",
+                                  2, 3},
+                      ReaderFault{"SecondByteOrderMark", "\xEF\xBB\xBF\xEF\xBB\xBFLevel,Exp,Sceneup\n0,1,a\n", false,
+                                  "HouseLv.csv:1:1: the text holds a byte-order mark (at byte 1 of the cell), which "
+                                  "only the start of the file may have",
+                                  1, 1},
+                      ReaderFault{"ByteOrderMarkInARow", "Level,Exp,Sceneup\n0,1,\xE5\xB0\x8F\xEF\xBB\xBF\n", false,
+                                  "HouseLv.csv:2:3: the text holds a byte-order mark (at byte 4 of the cell), which "
+                                  "only the start of the file may have",
+                                  2, 3}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(TableFault, ProfessionNeedsItsDescriptionAndHeaderRows) {
@@ -177,6 +193,35 @@ TEST(TableFault, CollectsOneEncodingFaultPerLine) {
                          "HouseLv.csv:4:3: the text is not UTF-8 (byte 0xC4 at byte 1 of the cell); save the table "
                          "as UTF-8",
                      }));
+}
+
+// A header that is not text names no column, so it is the one fault of its table: no column
+// the records need is reported missing from it.
+TEST(TableFault, ReportsAHeaderThatIsNotTextOnce) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"BadByte", "Level,Exp,Scene\xA1\n0,1,a\n",
+         "HouseLv.csv:1:3: the text is not UTF-8 (byte 0xA1 at byte 6 of the cell); save the table as UTF-8"},
+        {"Utf16WithMark", "\xFF\xFEL\0e\0v\0e\0l\0,\0E\0x\0p\0"s,
+         "HouseLv.csv:1:1: the text is not UTF-8 (byte 0xFF at byte 1 of the cell); save the table as UTF-8"},
+        {"Utf16WithoutMark", "L\0e\0v\0e\0l\0,\0E\0x\0p\0"s,
+         "HouseLv.csv:1:1: the text holds a NUL byte (at byte 2 of the cell), as a table saved as UTF-16 does; save "
+         "the table as UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TableFolder folder;
+        folder.Write("HouseLv.csv", c.text);
+        auto faults = TableFaults::Collecting();
+        CsvController::LoadTable<SceneExp>("HouseLv", false, false, faults);
+        std::vector<std::string> found;
+        for (const auto& fault : faults.All()) found.emplace_back(fault.what());
+        EXPECT_EQ(found, std::vector<std::string>{c.fault});
+    }
 }
 
 TEST(TableFault, LimitsIntegersToThirtyTwoBits) {
