@@ -32,7 +32,10 @@ constexpr GlobalConstRules::Constant kConstants[] = {
     {"MAX_BUY_STREN_TIME", "the stamina videos a day that keep the discount mark", 0, 100, 3, kByKey},
     {"ADD_STREN_NUM", "the stamina a stamina video adds", 1, 999, 6, kByKey},
     {"Theatre_Reward", "the seconds of job income an amphitheater visitor pays", 0, kDay, 0, kByKey},
-    {"Event_Open_Level", "the flat level that opens job events", 1, 999, 0, kByKey},
+    // The player starts above level 0, so 0 opens job events from the start, as 1 does.
+    {"Event_Open_Level", "the flat level that opens job events", 0, 999, 0, kByKey},
+    // The lobby shows quick work once the level reaches it while its last showing was below
+    // it, and that starts at 0: at 0 the button would never show.
     {"Fast_Offline_Open_Level", "the flat level that opens quick work", 1, 999, 0, kByKey},
     {"IS_CLOUD_ARCHIVE", "the cloud save switch (0 off, 1 on)", 0, 1, 1, kByKey},
     {"Start_Gold", "the starting gold", 0, 1000000000, 0, 9},

@@ -360,6 +360,23 @@ TEST(ContentChecker, AcceptsOptionalTablesWithOnlyAHeader) {
     EXPECT_TRUE(report.Ok()) << Printed(report);
 }
 
+// Values a designer may well choose, which the game plays on as meant.
+TEST(ContentChecker, AcceptsSaneConstants) {
+    const struct {
+        const char* name;
+        Edit edit;
+    } cases[] = {
+        // The player starts above level 0, so job events come from the first work tick.
+        {"JobEventsFromTheStart", {"Global_Const.csv", "Event_Open_Level,2", "Event_Open_Level,0"}},
+        // Without a row the game keeps its own 0, the same.
+        {"JobEventsWithoutARow", {"Global_Const.csv", "Event_Open_Level,2", "Note,2"}},
+    };
+    for (const auto& c : cases) {
+        const ContentReport report = CheckEdited({c.edit});
+        EXPECT_TRUE(report.Ok()) << c.name << "\n" << Printed(report);
+    }
+}
+
 TEST(ContentChecker, StopsAfterTheFirstClassWithFaultsAndReportsAllOfIt) {
     const ContentReport report = CheckEdited({
         {"HouseLv.csv", "1,100,bg_start", "1,1x0,bg_start"},
