@@ -72,6 +72,7 @@ int RunHeadless(const GameRunOptions& options, std::ostream& out, std::ostream& 
         PlayScript script(scriptOptions);
         int code = script.RunFile(options.script, out, err);
         if (!engine.QuitRequested()) engine.NotifyQuit();
+        if (!GameManager::BootError().empty()) return BootFailure(err);
         return code;
     }
 

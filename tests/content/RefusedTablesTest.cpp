@@ -91,6 +91,14 @@ TEST_P(RefusedTables, StopTheCheckAndTheStartAtTheSamePlace) {
     EXPECT_EQ(start.exitCode, 2) << start.output;
     EXPECT_NE(start.output.find("表格有误，游戏无法启动: " + fault), std::string::npos) << start.output;
     EXPECT_FALSE(fs::exists(data / "SaveData.json"));
+
+    // A play script gets the same answer: the game did not start.
+    const auto script = data / "wait.script";
+    std::ofstream(script) << "wait 3\n";
+    const auto scripted = RunGame("--headless --script '" + script.string() + "' --resources '" +
+                                  resources.Root().string() + "' --data-dir '" + (data / "scripted").string() + "'");
+    EXPECT_EQ(scripted.exitCode, 2) << scripted.output;
+    EXPECT_NE(scripted.output.find("表格有误，游戏无法启动: " + fault), std::string::npos) << scripted.output;
     fs::remove_all(data);
 }
 
