@@ -189,6 +189,13 @@ void NetworkFun::GetRemoteArchiveVersion(const quistel::UserAuth& userAuth,
             if (answer.code() == static_cast<int>(AccRecCode::Suc)) {
                 const std::int64_t version = ArchiveVersion::Of(answer);
                 Log::Get().info("远程存档版本号: {0}", version);
+                // An archive is there but its version is not: taken for "none", an empty save
+                // would count as in step with it and go up over it.
+                if (version <= 0 && onFail) {
+                    Log::Get().error("服务端报告有存档，版本号却是 {}", version);
+                    onFail("有存档但版本号无效");
+                    return;
+                }
                 if (cb) cb(version);
                 return;
             }

@@ -62,8 +62,9 @@ class NetworkFun {
     void SaveData(const quistel::UserAuth& userAuth, const std::string& data, std::int64_t ut,
                   std::function<void(UploadResult)> done = {});
     // "get-arch-v": `cb` gets the server's version, or 0 when it reports no archive (code
-    // 23). Any other failure goes to onFail; without onFail an answer with another code
-    // gives 0, as the server meant "none".
+    // 23). Any other failure goes to onFail, so does an archive reported with a version of 0
+    // or below; without onFail an answer with another code gives 0, as the server meant
+    // "none".
     void GetRemoteArchiveVersion(const quistel::UserAuth& userAuth,
                                  std::function<void(std::int64_t)> cb, Fail onFail = {});
     // "get-archive": `cb` gets the answer when its code is 1; anything else goes to onFail.

@@ -233,6 +233,9 @@ TEST_F(NetworkFunTest, TheRemoteVersionIsZeroOnlyWhenTheServerHasNoArchive) {
         {"Found", {200, archive(1, 1'700'000'500), 0}, 1'700'000'500, false},
         {"Empty", {200, archive(23, 0), 0}, 0, false},
         {"LoadErr", {200, archive(22, 0), 0}, std::nullopt, true},
+        // "There is an archive" without a version is no version to compare with.
+        {"FoundWithoutAVersion", {200, archive(1, 0), 0}, std::nullopt, true},
+        {"FoundBelowZero", {200, archive(1, -5), 0}, std::nullopt, true},
         {"Status500", {500, "", 0}, std::nullopt, true},
         {"Garbage", {200, "\xff\xff\xff", 0}, std::nullopt, true},
     };

@@ -238,6 +238,9 @@ INSTANTIATE_TEST_SUITE_P(
                   std::nullopt, kLocalKept, false, false},
         CloudCase{"VersionOtherCode", Local{1000, 1000}, ArchiveAnswer(22, 0), std::nullopt,
                   kLocalKept, false, false},
+        // A fresh install must not take an archive with no version for no archive at all.
+        CloudCase{"VersionFoundWithoutANumber", std::nullopt, ArchiveAnswer(1, 0), std::nullopt,
+                  {0, 0, std::nullopt}, false, false},
         CloudCase{"VersionTimeout", Local{1000, 1000},
                   Answer{200, ArchiveAnswer(1, 2000).body, 2500}, std::nullopt, kLocalKept,
                   false, false},
