@@ -45,6 +45,11 @@ GuardedHttpServer::GuardedHttpServer(ServerLimits limits, TlsContext tls)
     set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         return Admit(request, response);
     });
+    // A client that waits to be asked for its body hears a refusal instead.
+    set_expect_100_continue_handler(
+        [this](const httplib::Request& request, httplib::Response& response) {
+            return Admit(request, response) == HandlerResponse::Handled ? response.status : 100;
+        });
     set_error_handler(
         HandlerWithResponse([this](const httplib::Request&, httplib::Response& response) {
             AnswerBreach(response);
@@ -59,7 +64,9 @@ GuardedStream* GuardedHttpServer::CurrentConnection() {
 }
 
 void GuardedHttpServer::CloseAfterAnswer(httplib::Response& response) {
-    response.set_header("Connection", "close");
+    // httplib adds a header each time it is set.
+    if (response.get_header_value("Connection") != "close")
+        response.set_header("Connection", "close");
     if (t_current != nullptr) t_current->EndAfterAnswer();
 }
 
@@ -87,10 +94,24 @@ httplib::Server::HandlerResponse GuardedHttpServer::Admit(const httplib::Request
         refusals_.Write(spdlog::level::info, "server: a request body that is a form -> 415");
         return HandlerResponse::Handled;
     }
+    // httplib reads a length no number holds, or a negative one, as the largest number and
+    // waits for that body; of two lengths it reads the first.
+    const std::size_t lengths = request.get_header_value_count("Content-Length");
     const std::string length = request.get_header_value("Content-Length");
     std::uint64_t stated = 0;
     const auto parsed = std::from_chars(length.data(), length.data() + length.size(), stated);
-    if (parsed.ec == std::errc() && stated > limits_.maxBodyBytes) {
+    bool readable =
+        lengths == 0 || (parsed.ptr == length.data() + length.size() &&
+                         (parsed.ec == std::errc() || parsed.ec == std::errc::result_out_of_range));
+    for (std::size_t i = 1; i < lengths; ++i)
+        readable = readable && request.get_header_value("Content-Length", i) == length;
+    if (!readable) {
+        response.status = 400;
+        CloseAfterAnswer(response);
+        refusals_.Write(spdlog::level::info, "server: a request length that is no length -> 400");
+        return HandlerResponse::Handled;
+    }
+    if (lengths > 0 && (parsed.ec != std::errc() || stated > limits_.maxBodyBytes)) {
         response.status = 413;
         CloseAfterAnswer(response);
         refusals_.Write(spdlog::level::info, "server: a request body over " +
@@ -101,9 +122,12 @@ httplib::Server::HandlerResponse GuardedHttpServer::Admit(const httplib::Request
     return HandlerResponse::Unhandled;
 }
 
-// httplib answers 400 to any request it could not read; the stream knows when that was
-// because the request went past a limit.
+// httplib answers 400 (414 for a long request line) to any request it could not read, and
+// would take what follows it for the next request; the stream knows when it was because the
+// request went past a limit.
 void GuardedHttpServer::AnswerBreach(httplib::Response& response) {
+    if (response.status != 400 && response.status != 414) return;
+    CloseAfterAnswer(response);
     if (t_current == nullptr || response.status != 400) return;
     switch (t_current->breach()) {
         case GuardedStream::Breach::None:
@@ -126,7 +150,6 @@ void GuardedHttpServer::AnswerBreach(httplib::Response& response) {
             refusals_.Write(spdlog::level::info, "server: a request not sent in time -> 408");
             break;
     }
-    response.set_header("Connection", "close");
 }
 
 void GuardedHttpServer::TurnAway(int sock) {

@@ -17,9 +17,11 @@ class GuardedStream;
 // httplib's server with every connection read and written through a GuardedStream, over
 // plain HTTP or TLS, and only so many connections at once: one more is answered 503 and
 // closed instead of waiting for a worker. A request body in a content coding or a form is
-// refused (415; the game sends one plain encoded message) and a stated length over the
-// limit is refused (413) before the body is read; a request that goes past a limit while
-// it is read is answered 431, 413 or 408, and its connection ends after the answer.
+// refused (415; the game sends one plain encoded message), a stated length over the limit
+// (413) or one that is no single decimal number (400) before the body is read, also when the
+// client waits for "100 Continue"; a request that goes past a limit while it is read is
+// answered 431, 413 or 408, and one httplib cannot read 400. Each refusal ends its connection
+// after the answer.
 class GuardedHttpServer : public httplib::Server {
   public:
     using TlsContext = std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)>;

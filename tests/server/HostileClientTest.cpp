@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <future>
 #include <optional>
 #include <string>
@@ -403,6 +404,150 @@ TEST_F(HostileClientTest, SlowTlsHandshakesAreCutAndDoNotHoldUpOthers) {
     std::this_thread::sleep_for(milliseconds(300));
     ExpectServedPromptly(milliseconds(1000));
     for (auto& connection : stalled) EXPECT_TRUE(connection->Read(milliseconds(3000), false).closed);
+}
+
+TEST_F(HostileClientTest, AStatedLengthNoBodyCanHaveIsRefusedBeforeTheBodyIsAwaited) {
+    // Each would be read as some other length, or wait for a body that never comes.
+    struct Case {
+        const char* what;
+        std::string lengths;
+        int status;
+    };
+    const Case cases[] = {
+        {"a length no 64-bit number holds", "Content-Length: 99999999999999999999\r\n", 413},
+        {"a negative length", "Content-Length: -1\r\n", 400},
+        {"a length with more after the number", "Content-Length: 3abc\r\n", 400},
+        {"two lengths that differ", "Content-Length: 3\r\nContent-Length: 70000\r\n", 400},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        RawConnection connection(server_->Port());
+        ASSERT_TRUE(connection.Send(Head("POST", "/init", test.lengths) + "abc"));
+        // Well within the time a request may take (2.5 s), so a 408 would show.
+        const RawConnection::Reply reply = connection.Read(milliseconds(3000));
+        EXPECT_EQ(reply.Status(), test.status) << reply.bytes.substr(0, 200);
+        EXPECT_TRUE(connection.Read(milliseconds(3000), false).closed);
+    }
+    ExpectServedPromptly(milliseconds(1000));
+}
+
+TEST_F(HostileClientTest, WhatFollowsARequestThatCannotBeReadIsNotTakenForTheNextRequest) {
+    const std::string body = InitRequest().SerializeAsString();
+    const std::string good =
+        Head("POST", "/init", "Content-Length: " + std::to_string(body.size()) + "\r\n") + body;
+    const std::pair<const char*, std::string> cases[] = {
+        {"a request line that is not one", "GARBAGE\r\nX-A: 1\r\n\r\n"},
+        {"a method httplib does not know", Head("BREW", "/init", "")},
+        {"a method no handler takes", Head("TRACE", "/init", "")},
+        {"a chunk size that is not a number",
+         Head("POST", "/init", "Transfer-Encoding: chunked\r\n") + "zz\r\n\r\n"},
+    };
+    for (const auto& [what, unreadable] : cases) {
+        SCOPED_TRACE(what);
+        RawConnection connection(server_->Port());
+        ASSERT_TRUE(connection.Send(unreadable + good));
+        const RawConnection::Reply reply = connection.Read(milliseconds(3000), false);
+        EXPECT_TRUE(reply.closed);
+        EXPECT_EQ(reply.Status(), 400) << reply.bytes.substr(0, 200);
+        EXPECT_EQ(reply.bytes.find("HTTP/1.1 ", 1), std::string::npos)
+            << "a second answer: " << reply.bytes.substr(0, 400);
+    }
+}
+
+TEST_F(HostileClientTest, ARequestWaitingToSendItsBodyHearsARefusalInsteadOfContinue) {
+    const struct {
+        const char* what;
+        std::string headers;
+        int status;
+    } refused[] = {
+        {"a stated length past the limit", "Content-Length: 1000000\r\n", 413},
+        {"a body in a content coding", "Content-Encoding: gzip\r\nContent-Length: 100\r\n", 415},
+    };
+    for (const auto& test : refused) {
+        SCOPED_TRACE(test.what);
+        RawConnection connection(server_->Port());
+        ASSERT_TRUE(connection.Send(
+            Head("POST", "/save-archive", "Expect: 100-continue\r\n" + test.headers)));
+        const RawConnection::Reply reply = connection.Read(milliseconds(3000), false);
+        EXPECT_TRUE(reply.closed);
+        EXPECT_EQ(reply.Status(), test.status) << reply.bytes.substr(0, 200);
+    }
+
+    // A body the server takes is asked for, and served.
+    const std::string body = InitRequest().SerializeAsString();
+    RawConnection connection(server_->Port());
+    ASSERT_TRUE(connection.Send(Head("POST", "/init",
+                                     "Expect: 100-continue\r\nConnection: close\r\n"
+                                     "Content-Length: " +
+                                         std::to_string(body.size()) + "\r\n")));
+    const RawConnection::Reply interim = connection.Read(milliseconds(3000));
+    ASSERT_EQ(interim.Status(), 100) << interim.bytes;
+    ASSERT_TRUE(connection.Send(body));
+    const RawConnection::Reply reply = connection.Read(milliseconds(3000), false);
+    EXPECT_NE(reply.bytes.find("HTTP/1.1 200 "), std::string::npos) << reply.bytes.substr(0, 200);
+}
+
+// The descriptors this process has open.
+std::size_t OpenDescriptors() {
+    std::size_t count = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        ++count;
+    return count;
+}
+
+TEST_F(HostileClientTest, RefusedConnectionsLeaveNoDescriptorOpen) {
+    ServerOptions options = LimitedOptions();
+    options.limits.maxConnections = 2;
+    options.limits.idleTime = milliseconds(10'000);
+    StartServer(options);
+    const std::string body = InitRequest().SerializeAsString();
+    const std::string good =
+        Head("POST", "/init", "Content-Length: " + std::to_string(body.size()) + "\r\n") + body;
+    // A connection that has been served and stays open, so it holds one of the workers.
+    const auto hold = [&]() -> std::unique_ptr<RawConnection> {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            auto connection = std::make_unique<RawConnection>(server_->Port());
+            if (connection->Send(good) && connection->Read(milliseconds(2000)).Status() == 200)
+                return connection;
+            std::this_thread::sleep_for(milliseconds(20));
+        }
+        return nullptr;
+    };
+    std::string manyHeaders;
+    for (int i = 0; i < 40; ++i) manyHeaders += "X-Many-" + std::to_string(i) + ": 1\r\n";
+    const std::string refusals[] = {
+        Head("POST", "/init", manyHeaders),
+        Head("POST", "/save-archive", "Content-Length: 1000000\r\n"),
+        Head("POST", "/init", "Content-Encoding: br\r\nContent-Length: 5\r\n") + "abcde",
+        Head("GET", "/init", ""),
+        "POST /init HTTP/1.1\r\nHost:",  // the client goes away in the middle of the head
+    };
+    const std::size_t before = OpenDescriptors();
+    for (int round = 0; round < 10; ++round) {
+        for (const std::string& request : refusals) {
+            RawConnection connection(server_->Port());
+            ASSERT_TRUE(connection.Send(request));
+            if (request.ends_with("\r\n")) connection.Read(milliseconds(3000), false);
+        }
+        // Past the bound on connections.
+        const auto first = hold();
+        const auto second = hold();
+        ASSERT_TRUE(first && second);
+        for (int extra = 0; extra < 5; ++extra) {
+            RawConnection turnedAway(server_->Port());
+            EXPECT_EQ(turnedAway.Read(milliseconds(3000), false).Status(), 503);
+        }
+    }
+    // The server closes its side as each connection ends; allow it a moment to get there.
+    std::size_t after = OpenDescriptors();
+    for (int wait = 0; wait < 100 && after > before; ++wait) {
+        std::this_thread::sleep_for(milliseconds(50));
+        after = OpenDescriptors();
+    }
+    EXPECT_LE(after, before);
+    ExpectServedPromptly(milliseconds(1000));
 }
 
 }  // namespace
