@@ -11,7 +11,11 @@ bool IsLoadable(std::string_view text) {
     // The wrapper goes through the save reader too, for its bounds on size and nesting and
     // its refusal of a key given twice (a second "GameData" could be read in place of the
     // first); the game's wrapper holds no key of the save for it to check.
-    const auto archive = SaveDocument::Parse(text, reason);
+    // The save inside may take the save's whole size, and written as a text it can take up
+    // to twice that: each quote, backslash and line break of it gains a backslash.
+    SaveDocument::Limits wrapper;
+    wrapper.maxBytes = 2 * SaveDocument::Limits{}.maxBytes + 64;
+    const auto archive = SaveDocument::Parse(text, reason, wrapper);
     if (!archive) return false;
     const auto data = archive->find("GameData");
     return data != archive->end() && data->is_string() &&

@@ -4,6 +4,7 @@
 
 #include "ServerTestSupport.h"
 #include "net/AccRecCode.h"
+#include "server/SaveArchiveText.h"
 
 namespace quistel::test {
 namespace {
@@ -56,6 +57,20 @@ TEST_F(ArchiveValidationTest, AnArchiveTheGameCouldNotLoadIsRefusedAndNothingIsS
     const auto kept = Call<quistel::Archive>("get-archive", AuthFor(guest));
     EXPECT_EQ(kept.version(), 5);
     EXPECT_EQ(kept.archive(), good);
+}
+
+TEST(SaveArchiveTextTest, ALargeSaveIsLoadableThoughItsArchiveTextIsNearlyTwiceItsSize) {
+    // Within the save's size bound, as its text; as a text inside the archive each escaped
+    // quote of it takes four bytes instead of two.
+    std::string skin;
+    for (int i = 0; i < (5 << 20) / 2; ++i) skin += "\\\"";
+    const std::string save = R"({"UT":"5","Skin":")" + skin + "\"}";
+    const std::string archive = ArchiveOf(save);
+    ASSERT_LT(save.size(), std::size_t{8} << 20);
+    ASSERT_GT(archive.size(), std::size_t{8} << 20);
+    EXPECT_TRUE(SaveArchiveText::IsLoadable(archive));
+    // The save itself is still held to its bound.
+    EXPECT_FALSE(SaveArchiveText::IsLoadable(ArchiveOf(R"({"Skin":")" + skin + skin + "\"}")));
 }
 
 }  // namespace
