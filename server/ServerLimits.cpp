@@ -17,7 +17,11 @@ long long Limit(const Settings& settings, const char* name, long long fallback, 
     const std::string pointer = std::string("/server/limits/") + name;
     if (!settings.Has(pointer)) return fallback;
     const long long unset = std::numeric_limits<long long>::min();
-    const long long value = settings.GetInt(pointer, unset);
+    // GetInt reads true as 1: a limit written as a switch is a slip, not one byte or one
+    // connection.
+    const bool whole =
+        settings.Values().at(nlohmann::json::json_pointer(pointer)).is_number_integer();
+    const long long value = whole ? settings.GetInt(pointer, unset) : unset;
     if (value != unset && value >= least && value <= most) return value;
     Log::Get().warn("server: the setting {} must be a whole number from {} to {}; using {}",
                     pointer, least, most, fallback);

@@ -40,9 +40,9 @@ TEST(ServerLimitsTest, SettingsTuneEachLimitAndNoneMeansTheDefaults) {
 TEST(ServerLimitsTest, AnUnusableSettingKeepsItsDefaultAndSaysSo) {
     const ServerLimits defaults;
     const std::pair<const char*, nlohmann::json> bad[] = {
-        {"maxConnections", 0},       {"maxConnections", -3},   {"maxBodyBytes", "16M"},
-        {"headerSeconds", 1.5},      {"idleSeconds", nullptr}, {"maxHeaderBytes", 1LL << 40},
-        {"requestSeconds", {1, 2}},
+        {"maxConnections", 0},      {"maxConnections", -3},   {"maxBodyBytes", "16M"},
+        {"headerSeconds", 1.5},     {"idleSeconds", nullptr}, {"maxHeaderBytes", 1LL << 40},
+        {"requestSeconds", {1, 2}}, {"maxBodyBytes", true},
     };
     for (const auto& [name, value] : bad) {
         SCOPED_TRACE(std::string(name) + " = " + value.dump());
