@@ -145,6 +145,7 @@ constexpr Shape kBagMap{Kind::Map, &kBagGoods};
 // Every key the game saves. Keys not listed here are kept as they are.
 constexpr Field kSaveKeys[] = {
     {"UT", &kText},
+    {"SyncUT", &kText},
     {"Version", &kInt},
     {"LastTime", &kText},
     {"Experience", &kInt},

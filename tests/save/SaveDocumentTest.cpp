@@ -117,6 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "键\"1\"出现了不止一次"},
         RefusedCase{"textForAnInt", R"({"Money": "lots"})", "\"Money\" 应当是整数"},
         RefusedCase{"intForText", R"({"UT": 1700000000})", "\"UT\" 应当是文本"},
+        RefusedCase{"syncPointNotText", R"({"UT": "1700000000", "SyncUT": {"at": 1}})",
+                    "\"SyncUT\" 应当是文本"},
         RefusedCase{"listOfText", R"({"UnlockFbIds": [101, "102"]})", "\"UnlockFbIds\"[1] 应当是整数"},
         RefusedCase{"mapAsList", R"({"NpcDict": [1, 2]})", "\"NpcDict\" 应当是对象"},
         RefusedCase{"redDotsNotAList", R"({"RedDict": {"1": [1], "2": 3}})", "\"RedDict\"/2 应当是列表"},
