@@ -147,7 +147,7 @@ void KeepBoth(const std::shared_ptr<Flow>& flow, const RemoteSave& remote, std::
 }
 
 void ApplyArchive(const std::shared_ptr<Flow>& flow, const quistel::Archive& answer,
-                  bool localMovedOn) {
+                  std::int64_t syncPoint, bool localMovedOn) {
     const std::int64_t version = ArchiveVersion::Of(answer);
     Log::Get().info("服务端版本号{0}", version);
     Log::Get().info("GetArchiveCallBack:{0}", answer.code());
@@ -159,6 +159,14 @@ void ApplyArchive(const std::shared_ptr<Flow>& flow, const quistel::Archive& ans
         return;
     }
     Log::Get().info("远程版本号: {0}", version);
+    // The version query promised an archive newer than the sync point; one that is not would
+    // put older progress in place of the save.
+    if (version <= syncPoint) {
+        Log::Get().error("下载到的云端存档版本 {} 不比上次同步的版本 {} 新，保留本地存档", version,
+                         syncPoint);
+        flow->KeepLocal("下载到的云端存档不是版本查询所说的那份");
+        return;
+    }
     std::string why;
     auto remote = ReadArchive(answer.archive(), why);
     if (!remote) {
@@ -209,8 +217,8 @@ void Compare(const std::shared_ptr<Flow>& flow, std::int64_t remoteVersion) {
     Log::Get().info("请求远程存档");
     NetworkFun::Instance().GetRemoteArchive(
         flow->identity,
-        [flow, localMovedOn](const quistel::Archive& answer) {
-            ApplyArchive(flow, answer, localMovedOn);
+        [flow, syncPoint, localMovedOn](const quistel::Archive& answer) {
+            ApplyArchive(flow, answer, syncPoint, localMovedOn);
         },
         [flow](const std::string& why) {
             Log::Get().error("下载云端存档失败（{}），保留本地存档", why);

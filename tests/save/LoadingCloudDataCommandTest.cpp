@@ -259,6 +259,9 @@ INSTANTIATE_TEST_SUITE_P(
         CloudCase{"ArchiveGameDataOfTheWrongShape", Local{1000, 1000}, ArchiveAnswer(1, 2000),
                   ArchiveAnswer(1, 2000, ArchiveText(R"({"UT":"2000","Money":"222"})")),
                   kLocalKept, false, true},
+        // The query said 2000; the download is older than what this save last agreed with.
+        CloudCase{"ArchiveOlderThanTheSyncPoint", Local{1000, 1000}, ArchiveAnswer(1, 2000),
+                  ArchiveAnswer(1, 900, kRemoteNewer), kLocalKept, false, true},
         CloudCase{"ArchiveNotJson", Local{1000, 1000}, ArchiveAnswer(1, 2000),
                   ArchiveAnswer(1, 2000, "GameData=222"), kLocalKept, false, true},
         CloudCase{"ConflictButTheCloudCopyCannotBeFetched", Local{2500, 1000},
