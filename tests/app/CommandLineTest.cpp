@@ -1,13 +1,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/ProgramRun.h"
 #include "support/TestEnvironment.h"
 
 namespace quistel {
@@ -23,41 +21,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int exitCode;
-    std::string output;
-};
+using RunResult = test::ProgramRun;
 
+// Built by appending: GCC 12 takes "'" + text + "'" for an overlapping copy (-Wrestrict).
 std::string Quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
+    std::string quoted = "'";
+    quoted += path.string();
+    quoted += '\'';
+    return quoted;
 }
 
-// The game program started in the background with the given arguments, stdout and stderr
-// together; Finish waits for it.
-class GameProcess {
+// The game program started in the background with the given arguments; Finish waits for it.
+class GameProcess : public test::StartedProgram {
   public:
-    explicit GameProcess(const std::string& args, const std::string& prefix = "") {
-        const std::string command = prefix + "'" + QUISTEL_BINARY + "' " + args + " 2>&1";
-        pipe_ = popen(command.c_str(), "r");
-    }
-    ~GameProcess() {
-        if (pipe_ != nullptr) Finish();
-    }
-    GameProcess(const GameProcess&) = delete;
-    GameProcess& operator=(const GameProcess&) = delete;
-
-    RunResult Finish() {
-        if (pipe_ == nullptr) return {-1, ""};
-        std::string output;
-        std::array<char, 4096> buffer{};
-        while (std::fgets(buffer.data(), buffer.size(), pipe_) != nullptr) output += buffer.data();
-        const int status = pclose(pipe_);
-        pipe_ = nullptr;
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-    }
-
-  private:
-    FILE* pipe_ = nullptr;
+    explicit GameProcess(const std::string& args, const std::string& prefix = "")
+        : StartedProgram(prefix + test::GameProgram() + " " + args) {}
 };
 
 // Runs the game program with the given arguments, stdout and stderr together.

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ProgramRun.h"
 #include "support/TestEnvironment.h"
 
 namespace quistel {
@@ -17,32 +15,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
-    // -1 when the program did not end by itself.
-    int exitCode = -1;
-    int signal = 0;
-    std::string output;
-};
+using Run = test::ProgramRun;
 
 // Boots the real program headless on `dataDir` to the lobby and back out, the way a player's
 // start and quit would go, or plays `script` there when one is given.
 Run StartGame(const fs::path& dataDir, const std::string& prefix = "", const fs::path& script = {}) {
-    std::string command = prefix + "'" + QUISTEL_BINARY + "' --headless --data-dir '" + dataDir.string() + "'";
+    std::string command = prefix + test::GameProgram() + " --headless --data-dir '" + dataDir.string() + "'";
     if (!script.empty()) command += " --script '" + script.string() + "'";
-    command += " 2>&1";
-    Run run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) run.output += buffer.data();
-    const int status = pclose(pipe);
-    if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
-    if (WIFEXITED(status)) {
-        run.exitCode = WEXITSTATUS(status);
-        // A shell reports a child killed by a signal as 128 + the signal.
-        if (run.exitCode > 128) run.signal = run.exitCode - 128;
-    }
-    return run;
+    return test::RunCommand(command);
 }
 
 std::string FileText(const fs::path& file) {

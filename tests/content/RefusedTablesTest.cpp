@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include <sys/wait.h>
 
+#include "support/ProgramRun.h"
 #include "support/TestEnvironment.h"
 
 namespace quistel {
@@ -16,22 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int exitCode;
-    std::string output;
-};
-
 // The game program with these arguments, stdout and stderr together.
-RunResult RunGame(const std::string& args) {
-    const std::string command = std::string("'") + QUISTEL_BINARY + "' " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return {-1, ""};
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) output += buffer.data();
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+test::ProgramRun RunGame(const std::string& args) { return test::RunCommand(test::GameProgram() + " " + args); }
 
 struct RefusedCase {
     const char* name;

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/ProgramRun.h"
 #include "support/TestEnvironment.h"
 
 namespace quistel::test {
@@ -14,24 +12,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int exitCode;
-    std::string output;
-};
-
 // quistel-server with these arguments, stdout and stderr together; for answers that come
 // before the server would start serving.
-RunResult RunServer(const std::string& args) {
-    const auto program = fs::path(QUISTEL_BINARY).parent_path() / "quistel-server";
-    const std::string command = "'" + program.string() + "' " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return {-1, ""};
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) output += buffer.data();
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+ProgramRun RunServer(const std::string& args) { return RunCommand(ServerProgram() + " " + args); }
 
 TEST(ServerCommandLine, HelpNamesEveryValue) {
     const auto help = RunServer("--help");
