@@ -171,6 +171,8 @@ void ApplyArchive(const std::shared_ptr<Flow>& flow, const quistel::Archive& ans
     auto remote = ReadArchive(answer.archive(), why);
     if (!remote) {
         Log::Get().error("云端存档无法使用（{}），保留本地存档", why);
+        // Kept aside like a broken local save, so what the server sent can still be looked at.
+        SaveFileCopies::Keep(KeyValueFile::Default().Path(), "cloud-refused", answer.archive());
         flow->KeepLocal("云端存档无法使用: " + why);
         return;
     }

@@ -282,6 +282,24 @@ TEST_F(LoadingCloudDataFlowTest, ALaterSuccessfulComparisonTurnsUploadsBackOn) {
     EXPECT_TRUE(CloudArchiveUploader::MayUpload(4242));
 }
 
+TEST_F(LoadingCloudDataFlowTest, AnArchiveThatIsNoSaveIsKeptAsideAndReplacesNothing) {
+    const std::string archives[] = {R"({"Data":"{}"})", ArchiveText("[1, 2, 222]"),
+                                    ArchiveText(R"({"UT":"2000","Money":"222"})"), "GameData=222"};
+    PointAt(server.BaseUrl());
+    server.On("get-arch-v", ArchiveAnswer(1, 2000));
+    for (const auto& archive : archives) {
+        SCOPED_TRACE(archive);
+        for (const auto& old : Copies("cloud-refused")) std::filesystem::remove(old);
+        const std::string localText = WriteLocal(Local{1000, 1000});
+        server.On("get-archive", ArchiveAnswer(1, 2000, archive));
+        EXPECT_EQ(Run(), 1);
+        EXPECT_EQ(test::ReadBytes(DataDir() / "SaveData.json"), localText);
+        const auto kept = Copies("cloud-refused");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(test::ReadBytes(kept[0]), archive);
+    }
+}
+
 TEST_F(LoadingCloudDataFlowTest, WithoutAnAccountOrWithCloudSavingOffNothingIsAsked) {
     struct Case {
         const char* name;
