@@ -40,7 +40,10 @@ std::string FailureWords(const KeyValueFile::WriteFailure& failure) {
         case EROFS: return "存档所在的磁盘只能读不能写";
         case EACCES:
         case EPERM: return "没有写入存档文件夹的权限";
-        default: return "写入时出错（" + failure.detail + "）";
+        // The system's own words are English and name files; they go to the log instead.
+        default:
+            return "写入时出错（错误 " + std::to_string(failure.cause) +
+                   "，详情见数据文件夹中的 quistel.log）";
     }
 }
 

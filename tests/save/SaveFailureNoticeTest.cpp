@@ -74,7 +74,7 @@ TEST_F(SaveFailureNoticeTest, TheNoticeNamesTheCauseInThePlayersWords) {
         {EFBIG, "存档文件超出了系统允许的文件大小"},
         {EROFS, "存档所在的磁盘只能读不能写"},
         {EACCES, "没有写入存档文件夹的权限"},
-        {EIO, "写入时出错（cannot write"},
+        {EIO, "写入时出错（错误 5，详情见数据文件夹中的 quistel.log）"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words);
@@ -82,6 +82,7 @@ TEST_F(SaveFailureNoticeTest, TheNoticeNamesTheCauseInThePlayersWords) {
         SaveDataManager::Instance().SaveAllData(static_cast<int>(NetStatus::Offline));
         ASSERT_FALSE(notices_.empty());
         EXPECT_NE(notices_.back().find(c.words), std::string::npos) << notices_.back();
+        EXPECT_EQ(notices_.back().find("cannot"), std::string::npos) << "no system text on screen";
         KeyValueFile::Default().SetWriter(nullptr);
         SaveDataManager::Instance().SaveAllData(static_cast<int>(NetStatus::Offline));
         EXPECT_EQ(SaveDataManager::Instance().SaveFailureNotice().Value(), "");
