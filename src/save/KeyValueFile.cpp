@@ -176,7 +176,16 @@ bool KeyValueFile::WriteText(const std::string& text, bool keepBackup, WriteFail
 
 bool KeyValueFile::StoreCache() {
     WriteFailure failure;
-    const bool stored = WriteText(Dump(cache_), true, &failure);
+    const std::string text = Dump(cache_);
+    bool stored = false;
+    // The next start would refuse such a file; the last one it can load stays instead.
+    if (const std::size_t limit = SaveDocument::Limits{}.maxBytes; text.size() > limit) {
+        failure = {EFBIG, std::to_string(text.size()) + " bytes, over the " + std::to_string(limit) +
+                              " a save may have"};
+        Log::Get().error("存档 {} 过大（{}），本次不写入", file_.string(), failure.detail);
+    } else {
+        stored = WriteText(text, true, &failure);
+    }
     storeFailure_ = stored ? std::nullopt : std::optional(std::move(failure));
     return stored;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/Log.h"
 #include "save/KeyValueFile.h"
+#include "save/SaveDocument.h"
 #include "save/SaveTestSupport.h"
 
 namespace quistel {
@@ -126,6 +127,20 @@ TEST_F(KeyValueFileTest, EachStoreKeepsThePreviousFileAsTheBackup) {
     ASSERT_TRUE(save().StoreCache());
     EXPECT_EQ(ReadBytes(folder.BackupPath()), first);
     EXPECT_EQ(Json::parse(ReadBytes(folder.SavePath()))["Money"], 2);
+}
+
+TEST_F(KeyValueFileTest, ASaveTheReaderWouldRefuseIsNotWrittenAndTheLastOneStays) {
+    save().Set("Money", 1);
+    ASSERT_TRUE(save().StoreCache());
+    const std::string loadable = ReadBytes(folder.SavePath());
+
+    save().Set("Skin", std::string(SaveDocument::Limits{}.maxBytes, 'x'));
+    EXPECT_FALSE(save().StoreCache());
+    ASSERT_TRUE(save().LastStoreFailure().has_value());
+    EXPECT_EQ(save().LastStoreFailure()->cause, EFBIG);
+    EXPECT_EQ(ReadBytes(folder.SavePath()), loadable);
+    KeyValueFile::ResetDefault();
+    EXPECT_EQ(save().Get("Money"), Json(1));
 }
 
 struct BadFileCase {
