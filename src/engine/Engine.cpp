@@ -318,6 +318,7 @@ void Engine::ForEachComponent(Node& node, const std::function<void(Component&)>&
 }
 
 void Engine::NotifyPause(bool paused) {
+    paused_ = paused;
     auto fn = [paused](Component& c) { c.OnApplicationPause(paused); };
     ForEachComponent(*persistentRoot_, fn);
     ForEachComponent(*sceneRoot_, fn);

@@ -109,6 +109,8 @@ public:
 
     // App notifications, passed to every component of both roots.
     void NotifyPause(bool paused);
+    // Whether the app is in the background now, for components made while it is.
+    bool Paused() const { return paused_; }
     void NotifyQuit();
     bool QuitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }
@@ -127,6 +129,7 @@ private:
     std::vector<std::shared_ptr<EngineService>> serviceOrder_;
     double time_ = 0;
     double lastDt_ = 0;
+    bool paused_ = false;
     std::uint64_t frame_ = 0;
 
     std::weak_ptr<Node> pressed_;

@@ -20,6 +20,9 @@ constexpr int kRealNameChild = 2;
 IPlayerBaseModel* AllSgltSc::PBM() const { return QuistelGame::Interface().GetModel<IPlayerBaseModel>(); }
 
 void AllSgltSc::Start() {
+    // Made while the window is in the background (the lobby set up behind an unfocused
+    // window), it missed the pause notice.
+    paused_ = Engine::Get().Paused();
     auto& game = QuistelGame::Interface();
     IPlayerBaseModel* model = game.GetModel<IPlayerBaseModel>();
     IPlayerBaseSystem* system = game.GetSystem<IPlayerBaseSystem>();

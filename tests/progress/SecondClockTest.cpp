@@ -137,6 +137,17 @@ TEST_F(SecondClockTest, TheSecondClockRestsWhileTheGameIsPaused) {
     EXPECT_TRUE(TipsShown());
 }
 
+TEST_F(SecondClockTest, AClockMadeWhileTheGameIsPausedRestsUntilItComesBack) {
+    Engine::Get().NotifyPause(true);
+    int ticks = 0;
+    AllSgltSc::Instance().AddPerSecCall([&] { ++ticks; });
+    Run(5.05);
+    EXPECT_EQ(ticks, 0);
+    Engine::Get().NotifyPause(false);
+    Run(3.05);
+    EXPECT_EQ(ticks, 3);
+}
+
 TEST_F(SecondClockTest, TheDayCounterOfStaminaVideosIsResetOnlyOnADayChange) {
     for (bool dayChanged : {false, true}) {
         SCOPED_TRACE(dayChanged ? "day changed" : "same day");
