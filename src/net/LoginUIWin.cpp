@@ -267,8 +267,10 @@ void LoginUIWin::OnRegisterAnswer(const std::string& body) {
         return;
     }
     answer->set_pwd(std::move(password));
-    NetworkFun::Instance().setRAuthLogin(*answer);
+    const bool kept = NetworkFun::Instance().setRAuthLogin(*answer);
     RouteGuest();
+    // After the route, so the way's own banner does not cover this one.
+    if (!kept) CommonUI::Instance().ShowBannerTips(kGuestNotKept, true);
 }
 
 void LoginUIWin::RegisterFailed(const std::string& banner) {

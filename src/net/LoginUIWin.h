@@ -20,6 +20,8 @@ class LoginUIWin : public BaseWindow {
   public:
     static constexpr const char* LAST_LOGIN_TYPE_LB = "LAST_LOGIN_TYPE_LB";
     static constexpr const char* kVersionPrefix = "版本号：";
+    // A new guest account this computer could not keep: it is gone once the game closes.
+    static constexpr const char* kGuestNotKept = "游客账号没能保存到本机\n关闭游戏后将无法回到这个账号";
     // The game keeps no calendar of public holidays, so the notice names only the evenings
     // MinorMayPlay lets in.
     static constexpr const char* kMinorNotice =

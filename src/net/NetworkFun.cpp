@@ -117,10 +117,11 @@ void NetworkFun::RealNameCheck(const quistel::IdCard& idC,
     Ask<quistel::RCode>("cid-check", idC, std::move(call), std::move(onFail));
 }
 
-void NetworkFun::setRAuthLogin(const quistel::RAuthLogin& ral) {
+bool NetworkFun::setRAuthLogin(const quistel::RAuthLogin& ral) {
     CurrRAL = ral;
-    if (!CredentialStore::Get().SetString(GUEST_SAVE_LABEL, RToStr(ral)))
-        Log::Get().error("游客账号未能保存到凭据存储");
+    if (CredentialStore::Get().SetString(GUEST_SAVE_LABEL, RToStr(ral))) return true;
+    Log::Get().error("游客账号未能保存到凭据存储");
+    return false;
 }
 
 std::string NetworkFun::RToStr(const quistel::RAuthLogin& ral) {

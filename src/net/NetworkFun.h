@@ -48,7 +48,8 @@ class NetworkFun {
                        Fail onFail = {});
 
     // Makes ral the current guest account and stores it under the credential "GUEST_SAVE".
-    void setRAuthLogin(const quistel::RAuthLogin& ral);
+    // False when the account could not be kept on this computer (it lives in memory only).
+    bool setRAuthLogin(const quistel::RAuthLogin& ral);
     // "UT_UID_PWD" in decimal.
     static std::string RToStr(const quistel::RAuthLogin& ral);
     // Reads what RToStr wrote. The password is everything after the second "_", so it may

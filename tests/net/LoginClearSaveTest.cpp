@@ -354,6 +354,12 @@ TEST_F(LoginClearSaveTest, ClearingAgainAfterComingBackNeverSendsTheEmptyFileOve
     EXPECT_EQ(TheGameUtils::PBS->GetMoney(), 777);
 }
 
+TEST_F(LoginClearSaveTest, AGuestAccountThisComputerCouldNotKeepIsToldAtSignUp) {
+    std::filesystem::create_directories(DataDir() / "credentials.json");
+    NewGuestToAccountWindow();
+    EXPECT_TRUE(HasBanner(LoginUIWin::kGuestNotKept));
+}
+
 TEST_F(LoginClearSaveTest, AGuestAccountThisComputerCouldNotKeepIsNeverClearedAway) {
     struct Case {
         const char* name;
