@@ -8,20 +8,27 @@
 
 namespace quistel {
 
+// Adds a member at the end of an object whose key the caller knows is new, without the
+// object's own key search: that search is linear in an ordered object, so filling a large one
+// member by member would be quadratic.
+template <class BasicJson>
+BasicJson& AppendNewMember(BasicJson& object, std::string key, BasicJson value) {
+    using Members = typename BasicJson::object_t;
+    auto& members = object.template get_ref<Members&>();
+    if constexpr (requires { typename Members::Container; }) {
+        auto& list = static_cast<typename Members::Container&>(members);
+        list.emplace_back(std::move(key), std::move(value));
+        return list.back().second;
+    } else {
+        return members.emplace_hint(members.end(), std::move(key), std::move(value))->second;
+    }
+}
+
 // A text-keyed ordered map is a JSON object whose members keep their order.
-// The map's keys are unique already, so members are appended at the end without the object's
-// own key search, which is linear in an ordered object and made a large map quadratic to write.
 template <class BasicJson, class V>
 void to_json(BasicJson& j, const OrderedMap<std::string, V>& map) {
-    using Members = typename BasicJson::object_t;
-    Members members;
-    for (const auto& [key, value] : map) {
-        if constexpr (requires { typename Members::Container; })
-            members.Members::Container::emplace_back(key, BasicJson(value));
-        else
-            members.emplace_hint(members.end(), key, BasicJson(value));
-    }
-    j = BasicJson(std::move(members));
+    j = BasicJson::object();
+    for (const auto& [key, value] : map) AppendNewMember(j, key, BasicJson(value));
 }
 
 template <class BasicJson, class V>

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/OrderedMapJson.h"
+
 namespace quistel::SaveDocument {
 
 namespace {
@@ -78,9 +80,7 @@ private:
             array.push_back(std::move(value));
             return &array.back();
         }
-        auto& members = static_cast<Json::object_t::Container&>(parent.get_ref<Json::object_t&>());
-        members.emplace_back(std::move(key_), std::move(value));
-        return &members.back().second;
+        return &AppendNewMember(parent, std::move(key_), std::move(value));
     }
 
     bool Open(Json container) {
@@ -290,8 +290,7 @@ void ClearNumbers(Json& value, const Shape& shape, const std::string& path,
                     continue;
                 }
                 if (inner) ClearNumbers(member.value(), *inner, step, cleared);
-                kept.get_ref<Json::object_t&>().Json::object_t::Container::emplace_back(
-                    member.key(), std::move(member.value()));
+                AppendNewMember(kept, member.key(), std::move(member.value()));
             }
             value = std::move(kept);
             return;
