@@ -34,6 +34,12 @@ class LoginClearSaveTest : public test::LoginFixture {
         Node* confirm = Find(WindowType::EnterGameWin, kConfirm);
         return confirm != nullptr && confirm->ActiveInHierarchy();
     }
+    // The player asks to clear, confirms, and the answers come in.
+    static bool ClearAndConfirm() {
+        if (!Tap(WindowType::EnterGameWin, kExit) || !Tap(WindowType::EnterGameWin, kOk)) return false;
+        Settle();
+        return true;
+    }
     static std::string Note() { return TextOf(WindowType::EnterGameWin, "Panel/Note"); }
     static bool GuestEntryKept() {
         return CredentialStore::Get().GetString(CredentialStore::kGuestKey).has_value();
@@ -138,9 +144,7 @@ TEST_F(LoginClearSaveTest, ClearingAsksFirstAndDeletesTheSaveOnlyOnceTheServerHo
             // Once the server is well again the same button clears.
             Faults().Clear();
             Run(3);
-            ASSERT_TRUE(Tap(WindowType::EnterGameWin, kExit));
-            ASSERT_TRUE(Tap(WindowType::EnterGameWin, kOk));
-            Settle();
+            ASSERT_TRUE(ClearAndConfirm());
             EXPECT_EQ(SaveOnDisk(), (nlohmann::json{{"Version", 100}}));
             EXPECT_TRUE(IsOpen(WindowType::ChooseWayWin)) << OpenWindows();
         }
@@ -152,9 +156,7 @@ TEST_F(LoginClearSaveTest, TheNextGuestLoginComesBackToTheSameAccountAndItsArchi
     PutInTheSave("RealNameStatus", 1);
     PutInTheSave("Money", 777);
     const int uid = NetworkFun::Instance().CurrRAL->uid();
-    ASSERT_TRUE(Tap(WindowType::EnterGameWin, kExit));
-    ASSERT_TRUE(Tap(WindowType::EnterGameWin, kOk));
-    Settle();
+    ASSERT_TRUE(ClearAndConfirm());
     ASSERT_TRUE(IsOpen(WindowType::ChooseWayWin)) << OpenWindows();
     ASSERT_EQ(SaveOnDisk(), (nlohmann::json{{"Version", 100}}));
 
@@ -183,9 +185,7 @@ TEST_F(LoginClearSaveTest, AMinorHeldAtTheGateComesBackFromTheArchiveNotFromTheL
     TheGameUtils::PBS->AddMoney(5000, false);
     ASSERT_TRUE(Tap(WindowType::TipsWindow, "Panel/EnterBtn"));
     Run(0.7);
-    ASSERT_TRUE(Tap(WindowType::EnterGameWin, kExit));
-    ASSERT_TRUE(Tap(WindowType::EnterGameWin, kOk));
-    Settle();
+    ASSERT_TRUE(ClearAndConfirm());
     ASSERT_TRUE(IsOpen(WindowType::ChooseWayWin)) << OpenWindows();
     EXPECT_EQ(TheGameUtils::PBM, nullptr);
 
@@ -215,9 +215,7 @@ TEST_F(LoginClearSaveTest, AVerdictOfTheFormIsNotLostWhenTheMinorItHeldClearsThe
     ASSERT_TRUE(IsOpen(WindowType::TipsWindow)) << OpenWindows();
     ASSERT_TRUE(Tap(WindowType::TipsWindow, "Panel/EnterBtn"));
     Run(0.7);
-    ASSERT_TRUE(Tap(WindowType::EnterGameWin, kExit));
-    ASSERT_TRUE(Tap(WindowType::EnterGameWin, kOk));
-    Settle();
+    ASSERT_TRUE(ClearAndConfirm());
     ASSERT_TRUE(Tap(WindowType::ChooseWayWin, "Panel/BtnList/GuestBtn"));
     Settle();
     ASSERT_TRUE(Tap(WindowType::EnterGameWin, "Panel/StartBtn"));
@@ -292,9 +290,7 @@ TEST_F(LoginClearSaveTest, WithoutASaveClearingOnlyLogsOut) {
     NewGuestToAccountWindow();
     ASSERT_FALSE(KeyValueFile::Default().Exists());
     ScopedLogCapture log;
-    ASSERT_TRUE(Tap(WindowType::EnterGameWin, kExit));
-    ASSERT_TRUE(Tap(WindowType::EnterGameWin, kOk));
-    Settle();
+    ASSERT_TRUE(ClearAndConfirm());
     EXPECT_FALSE(log.Contains("/save-archive : 200"));
     EXPECT_TRUE(IsOpen(WindowType::ChooseWayWin)) << OpenWindows();
     EXPECT_TRUE(GuestEntryKept());
@@ -333,17 +329,13 @@ TEST_F(LoginClearSaveTest, ClearingAgainAfterComingBackNeverSendsTheEmptyFileOve
     NewGuestToAccountWindow();
     PutInTheSave("RealNameStatus", 1);
     PutInTheSave("Money", 777);
-    ASSERT_TRUE(Tap(WindowType::EnterGameWin, kExit));
-    ASSERT_TRUE(Tap(WindowType::EnterGameWin, kOk));
-    Settle();
+    ASSERT_TRUE(ClearAndConfirm());
     ASSERT_TRUE(IsOpen(WindowType::ChooseWayWin)) << OpenWindows();
     // Back to the same guest, and straight to clearing again without starting.
     ASSERT_TRUE(Tap(WindowType::ChooseWayWin, "Panel/BtnList/GuestBtn"));
     Settle();
     ASSERT_TRUE(IsOpen(WindowType::EnterGameWin)) << OpenWindows();
-    ASSERT_TRUE(Tap(WindowType::EnterGameWin, kExit));
-    ASSERT_TRUE(Tap(WindowType::EnterGameWin, kOk));
-    Settle();
+    ASSERT_TRUE(ClearAndConfirm());
     ASSERT_TRUE(IsOpen(WindowType::ChooseWayWin)) << OpenWindows();
 
     ASSERT_TRUE(Tap(WindowType::ChooseWayWin, "Panel/BtnList/GuestBtn"));
@@ -374,9 +366,7 @@ TEST_F(LoginClearSaveTest, AGuestAccountThisComputerCouldNotKeepIsNeverClearedAw
         std::filesystem::create_directories(DataDir() / "credentials.json");
         NewGuestToAccountWindow();
         if (c.withSave) PutInTheSave("Money", 777);
-        ASSERT_TRUE(Tap(WindowType::EnterGameWin, kExit));
-        ASSERT_TRUE(Tap(WindowType::EnterGameWin, kOk));
-        Settle();
+        ASSERT_TRUE(ClearAndConfirm());
         EXPECT_TRUE(HasBanner("游客账号没能保存到本机\n为免无法找回，本机存档没有删除"));
         EXPECT_TRUE(IsOpen(WindowType::EnterGameWin)) << OpenWindows();
         EXPECT_FALSE(IsOpen(WindowType::ChooseWayWin));
@@ -387,9 +377,7 @@ TEST_F(LoginClearSaveTest, AGuestAccountThisComputerCouldNotKeepIsNeverClearedAw
         // Once the store works again, clearing goes ahead and keeps the way back.
         std::filesystem::remove_all(DataDir() / "credentials.json");
         Run(3);
-        ASSERT_TRUE(Tap(WindowType::EnterGameWin, kExit));
-        ASSERT_TRUE(Tap(WindowType::EnterGameWin, kOk));
-        Settle();
+        ASSERT_TRUE(ClearAndConfirm());
         EXPECT_TRUE(IsOpen(WindowType::ChooseWayWin)) << OpenWindows();
         EXPECT_TRUE(GuestEntryKept());
     }

@@ -123,6 +123,16 @@ std::string Compressed(httplib::detail::compressor&& compressor, std::string_vie
     return out;
 }
 
+// A save-archive upload of `body` compressed, stating its coding and its length on the wire.
+std::string EncodedUpload(const char* coding, httplib::detail::compressor&& compressor,
+                          std::string_view body) {
+    const std::string wire = Compressed(std::move(compressor), body);
+    return Head("POST", "/save-archive",
+                std::string("Content-Encoding: ") + coding +
+                    "\r\nContent-Length: " + std::to_string(wire.size()) + "\r\n") +
+           wire;
+}
+
 class HostileClientTest : public ServerTest {
   protected:
     // Small limits, so that going past them takes little time and memory.
@@ -188,27 +198,12 @@ TEST_F(HostileClientTest, ABodyPastTheLimitIsRefusedWhateverItsFramingAndNothing
          413},
         {"a body of no stated length",
          Head("POST", "/save-archive", "Connection: close\r\n") + big, 413},
-        {"a body that inflates from gzip",
-         Head("POST", "/save-archive", "Content-Encoding: gzip\r\nContent-Length: " +
-                                           std::to_string(Compressed(
-                                               httplib::detail::gzip_compressor(), big).size()) +
-                                           "\r\n") +
-             Compressed(httplib::detail::gzip_compressor(), big),
+        {"a body that inflates from gzip", EncodedUpload("gzip", httplib::detail::gzip_compressor(), big),
          415},
         {"a body that inflates from brotli",
-         Head("POST", "/save-archive", "Content-Encoding: br\r\nContent-Length: " +
-                                           std::to_string(Compressed(
-                                               httplib::detail::brotli_compressor(), big).size()) +
-                                           "\r\n") +
-             Compressed(httplib::detail::brotli_compressor(), big),
-         415},
+         EncodedUpload("br", httplib::detail::brotli_compressor(), big), 415},
         {"even a small body in an encoding",
-         Head("POST", "/save-archive",
-              "Content-Encoding: deflate\r\nContent-Length: " +
-                  std::to_string(Compressed(httplib::detail::gzip_compressor(), small).size()) +
-                  "\r\n") +
-             Compressed(httplib::detail::gzip_compressor(), small),
-         415},
+         EncodedUpload("deflate", httplib::detail::gzip_compressor(), small), 415},
         {"a form, which no operation takes",
          Head("POST", "/init",
               "Content-Type: multipart/form-data; boundary=xx\r\nContent-Length: 61\r\n") +
