@@ -2,13 +2,15 @@
 #   make run   installs what is missing, builds and starts the game
 #   make test  installs what is missing, builds and runs every test
 #   make server  runs the game server on its own (accounts and archives in SERVER_DB)
+#   make screenshots  plays every play script headless and keeps their screenshots in SHOTS
 PRESET ?= release
 TEST_PRESET ?= ci
 JOBS ?= $(shell nproc)
 ARGS ?=
 SERVER_DB ?= build/quistel-server.db
+SHOTS ?= build/screenshots
 
-.PHONY: run test build configure deps bench check-content server clean
+.PHONY: run test build configure deps bench check-content server screenshots clean
 
 deps:
 	@scripts/install-deps
@@ -37,6 +39,10 @@ server: configure
 check-content: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target quistel
 	@build/$(PRESET)/quistel --check-content
+
+screenshots: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target quistel
+	@scripts/screenshots build/$(PRESET)/quistel $(SHOTS)
 
 bench: build
 	@for b in build/$(PRESET)/bench/bench_*; do $$b; done
