@@ -13,7 +13,7 @@
 //       {"type": "Image", "group": "common", "picture": "panel_bg", "color": "#FFFFFFFF", "radius":
 //       24},
 //       {"type": "Label", "text": "标题", "fontSize": 32, "color": "#333333", "align": "center",
-//       "wrap": true},
+//       "fit": "shrink", "minFontSize": 24},
 //       {"type": "Button"}
 //     ],
 //     "children": [ ...nodes... ]
@@ -23,6 +23,20 @@
 // `size` added to the stretched span when the anchors differ. Component types and their
 // keys are those registered in ComponentRegistry (the widgets' keys are read in
 // widgets/WidgetFactories.cpp). Keys starting with "_" and "comment" are notes and ignored.
+//
+// Every Label states what happens when its text is larger than its box (widgets/Label.h
+// says what "inside the box" means; tests/ui/TemplateFitTest.cpp holds every shipped
+// template to it):
+//   "fit": "wrap"      the box holds every line: it is high enough, or a ContentSizeFitter
+//                      grows it to the text (messages, chat bubbles)
+//   "fit": "shrink"    the font steps down to "minFontSize" (70 % of "fontSize" when not
+//                      given) until the text fits (titles, buttons)
+//   "fit": "ellipsis"  as many lines as the box holds, the last one ending with "…"
+//                      (descriptions, names)
+//   "wrap": false      lines break only at "\n" (default true: also at the box width)
+//   "balance": true    the last line of wrapped text never holds one character alone
+// Whatever the fit, a label never draws outside its box: one that still cannot hold its
+// text is cut with "…" and logs its node once.
 //
 // A template that cannot be read gives no tree. Inside a readable one, an unknown component
 // type, an unknown key or a bad value is logged with the template's name and the node's path,

@@ -1,43 +1,70 @@
 #include "engine/widgets/Label.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Node.h"
 #include "engine/TextMeasurer.h"
 #include "engine/widgets/LineBreaker.h"
+#include "platform/Log.h"
 
 namespace quistel {
 
+namespace {
+
+// A size that is no number or below zero is no room at all (and stays equal to itself, so
+// the caches still hit).
+float Room(float size) {
+    return std::isfinite(size) && size > 0 ? size : 0;
+}
+
+// The start of a text for the log, not cut inside a character.
+std::string Excerpt(const std::string& text) {
+    constexpr std::size_t kMost = 120;
+    if (text.size() <= kMost) return text;
+    std::size_t end = kMost;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end) + "…";
+}
+
+}  // namespace
+
+TextFitter::Style Label::FitStyle() const {
+    TextFitter::Style style;
+    style.line = {fontSize, bold, balance};
+    style.minFontSize = minFontSize;
+    style.lineSpacing = lineSpacing;
+    style.wrap = wrap;
+    style.fit = fit;
+    return style;
+}
+
 const std::vector<std::string>& Label::CachedLines(float width) const {
     const TextMeasurer& measurer = TextMeasurer::Current();
+    const LineBreaker::Style style{fontSize, bold, balance};
     // Without wrapping the width does not matter, so any width hits the cache.
-    const float key = wrap ? width : 0;
-    if (!cache_.valid || cache_.text != text_ || cache_.width != key ||
-        cache_.fontSize != fontSize || cache_.bold != bold || cache_.wrap != wrap ||
-        cache_.measurer != &measurer) {
-        cache_.lines = wrap ? LineBreaker::Break(text_, width, fontSize, measurer, bold)
-                            : LineBreaker::SplitLines(text_);
-        cache_.text = text_;
-        cache_.width = key;
-        cache_.fontSize = fontSize;
-        cache_.bold = bold;
-        cache_.wrap = wrap;
-        cache_.measurer = &measurer;
-        cache_.valid = true;
+    const float key = wrap ? Room(width) : 0;
+    auto& c = lines_;
+    if (!c.valid || c.text != text_ || c.width != key || !(c.style == style) || c.wrap != wrap ||
+        c.measurer != &measurer) {
+        c.lines =
+            wrap ? LineBreaker::Break(text_, key, style, measurer) : LineBreaker::SplitLines(text_);
+        c.text = text_;
+        c.width = key;
+        c.style = style;
+        c.wrap = wrap;
+        c.measurer = &measurer;
+        c.valid = true;
     }
-    return cache_.lines;
+    return c.lines;
 }
 
 std::vector<std::string> Label::LinesAt(float width) const {
     return CachedLines(width);
 }
 
-std::vector<std::string> Label::Lines() const {
-    return CachedLines(GetNode().RectSize().x);
-}
-
 float Label::LineHeight() const {
-    return TextMeasurer::Current().LineHeight(fontSize) * lineSpacing;
+    return TextFitter::LineHeight(fontSize, lineSpacing, TextMeasurer::Current());
 }
 
 float Label::PreferredHeight(float width) const {
@@ -50,7 +77,7 @@ float Label::PreferredHeight() const {
 
 float Label::PreferredWidth() const {
     const TextMeasurer& measurer = TextMeasurer::Current();
-    auto& c = widthCache_;
+    auto& c = width_;
     if (c.valid && c.text == text_ && c.fontSize == fontSize && c.bold == bold &&
         c.measurer == &measurer)
         return c.width;
@@ -61,15 +88,43 @@ float Label::PreferredWidth() const {
     return widest;
 }
 
+const TextFitter::Result& Label::Fitted() const {
+    const TextMeasurer& measurer = TextMeasurer::Current();
+    const Vec2 size = GetNode().RectSize();
+    const Vec2 box{Room(size.x), Room(size.y)};
+    const TextFitter::Style style = FitStyle();
+    auto& c = fitted_;
+    if (!c.valid || c.text != text_ || !(c.box == box) || !(c.style == style) ||
+        c.measurer != &measurer) {
+        c.result = TextFitter::Fit(text_, box, style, measurer);
+        c.text = text_;
+        c.box = box;
+        c.style = style;
+        c.measurer = &measurer;
+        c.valid = true;
+    }
+    return c.result;
+}
+
 void Label::Draw(DrawList& list) const {
-    if (text_.empty()) return;
-    Vec2 size = GetNode().RectSize();
+    const TextFitter::Result& fitted = Fitted();
+    const Vec2 size = GetNode().RectSize();
+    if (fitted.overflowed && !overflowLogged_) {
+        overflowLogged_ = true;
+        Log::Get().warn(
+            "label \"{}\" cannot hold its text in its {} x {} box at font size {}; its last "
+            "shown line is cut with \"…\": \"{}\"",
+            GetNode().Path(), size.x, size.y, fitted.fontSize > 0 ? fitted.fontSize : fontSize,
+            Excerpt(text_));
+    }
+    if (fitted.lines.empty()) return;
     auto command = list.Prepare(DrawCommand::Kind::Text, size, color);
-    command.lines = CachedLines(size.x);
-    command.fontSize = fontSize;
-    command.lineHeight = LineHeight();
+    command.lines = fitted.lines;
+    command.fontSize = fitted.fontSize;
+    command.lineHeight = fitted.lineHeight;
     command.hAlign = hAlign;
-    command.vAlign = vAlign;
+    const float block = fitted.lineHeight * static_cast<float>(fitted.lines.size());
+    command.vAlign = block > size.y ? VAlign::Middle : vAlign;
     command.bold = bold;
     list.Add(std::move(command));
 }

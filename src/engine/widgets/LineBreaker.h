@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,16 +13,32 @@ class TextMeasurer;
 // Breaks text into lines no wider than a width, the way Chinese text is set: a line may
 // break between any two Chinese characters, runs of Latin letters and digits stay whole
 // unless one alone is wider than the line, "\n" always breaks, no line starts with closing
-// punctuation and none ends with opening punctuation.
+// punctuation and none ends with opening punctuation. A line is measured whole, as it is
+// drawn, so the font's kerning cannot push it past the width. Only two kinds of line are
+// wider than the width: a single character wider than it, and closing marks that could not
+// move down with anything (they hang past the edge).
 class LineBreaker {
   public:
-    static std::vector<std::string> Break(std::string_view text, float width, float fontSize,
-                                          const TextMeasurer& measurer, bool bold = false);
+    struct Style {
+        float fontSize = 28;
+        bool bold = false;
+        // When a paragraph takes more than one line, its last line never holds one
+        // character alone: the last two lines are balanced instead.
+        bool balance = false;
+        bool operator==(const Style&) const = default;
+    };
+
+    // At most `maxLines` lines, the rest of the text left out: a caller that only asks
+    // whether the text fits a box need not break all of a long one.
+    static std::vector<std::string> Break(
+        std::string_view text, float width, const Style& style, const TextMeasurer& measurer,
+        std::size_t maxLines = std::numeric_limits<std::size_t>::max());
     // Only the "\n" breaks, for labels that do not wrap.
     static std::vector<std::string> SplitLines(std::string_view text);
 
     static bool IsClosingPunctuation(char32_t cp);
     static bool IsOpeningPunctuation(char32_t cp);
+    static bool IsSpace(char32_t cp);
 };
 
 }  // namespace quistel

@@ -66,6 +66,21 @@ Component* MakeLabel(Node& node, const Json& spec, Context& ctx) {
     label->hAlign = ReadHAlign(spec, ctx, "align", label->hAlign);
     label->vAlign = ReadVAlign(spec, ctx, "valign", label->vAlign);
     label->wrap = ctx.Bool(spec, "wrap", label->wrap);
+    label->fit = ctx.Enum(
+        spec, "fit", label->fit,
+        {{"wrap", TextFit::Wrap}, {"shrink", TextFit::Shrink}, {"ellipsis", TextFit::Ellipsis}});
+    label->balance = ctx.Bool(spec, "balance", label->balance);
+    if (ctx.Has(spec, "minFontSize")) {
+        const float min = ctx.Float(spec, "minFontSize", 0);
+        if (label->fit != TextFit::Shrink)
+            ctx.Error("\"minFontSize\" is only for \"fit\": \"shrink\"; it is ignored");
+        else if (min > 0 && min <= label->fontSize)
+            label->minFontSize = min;
+        else
+            ctx.Error(
+                "\"minFontSize\" must be above 0 and at most \"fontSize\"; 70 % of the "
+                "font size is used");
+    }
     label->lineSpacing = std::max(0.0f, ctx.Float(spec, "lineSpacing", label->lineSpacing));
     label->raycastTarget = ctx.Bool(spec, "raycastTarget", label->raycastTarget);
     return label;

@@ -22,13 +22,24 @@ struct BreakCase {
     Lines expected;
 };
 
-void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const BreakCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class LineBreakerTable : public ::testing::TestWithParam<BreakCase> {};
 
 TEST_P(LineBreakerTable, Breaks) {
     const auto& c = GetParam();
-    EXPECT_EQ(LineBreaker::Break(c.text, c.width, 10, FixedTextMeasurer{}), c.expected) << c.what;
+    EXPECT_EQ(LineBreaker::Break(c.text, c.width, {10}, FixedTextMeasurer{}), c.expected) << c.what;
+}
+
+class BalanceTable : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(BalanceTable, Breaks) {
+    const auto& c = GetParam();
+    EXPECT_EQ(LineBreaker::Break(c.text, c.width, {10, false, true}, FixedTextMeasurer{}),
+              c.expected)
+        << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,6 +78,53 @@ INSTANTIATE_TEST_SUITE_P(
         return "Case" + std::to_string(param.index);
     });
 
+INSTANTIATE_TEST_SUITE_P(
+    Balanced, BalanceTable,
+    ::testing::Values(BreakCase{"one character alone takes characters from the line before",
+                                "一二三四五六七八九",
+                                80,
+                                {"一二三四五", "六七八九"}},
+                      BreakCase{"one character with its full stop is alone too",
+                                "一二三四五六七八九。",
+                                80,
+                                {"一二三四五", "六七八九。"}},
+                      BreakCase{"a comma does not start the last line",
+                                "一二三四五六七，八",
+                                80,
+                                {"一二三四五", "六七，八"}},
+                      BreakCase{"an opening quote goes down with what it opens",
+                                "一二三四五六七「八」",
+                                80,
+                                {"一二三四五", "六七「八」"}},
+                      BreakCase{"a Latin word moves down whole",
+                                "一二三四五hello六",
+                                80,
+                                {"一二三四", "五hello六"}},
+                      BreakCase{"two characters on the last line stay",
+                                "一二三四五六七八九十",
+                                80,
+                                {"一二三四五六七八", "九十"}},
+                      BreakCase{"only the last two lines of each paragraph move",
+                                "一二三四一二三四一\n一二",
+                                40,
+                                {"一二三四", "一二三", "四一", "一二"}},
+                      BreakCase{"a word that cannot move leaves the character alone",
+                                "abcdefghijklmnop一",
+                                80,
+                                {"abcdefghijklmnop", "一"}},
+                      BreakCase{"one line needs nothing", "一二三", 80, {"一二三"}}),
+    [](const ::testing::TestParamInfo<BreakCase>& param) {
+        return "Case" + std::to_string(param.index);
+    });
+
+TEST(LineBreaker, StopsAtTheLinesAskedFor) {
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += "一二三四五六七八九十\n";
+    EXPECT_EQ(LineBreaker::Break(text, 40, {10}, FixedTextMeasurer{}, 3),
+              (Lines{"一二三四", "五六七八", "九十"}));
+    EXPECT_EQ(LineBreaker::Break(text, 40, {10}, FixedTextMeasurer{}, 0), Lines{});
+}
+
 bool StartsWithClosing(const std::string& line) {
     auto cps = Utf8::Decode(line);
     return !cps.empty() && LineBreaker::IsClosingPunctuation(cps.front());
@@ -91,7 +149,7 @@ TEST(LineBreaker, ChatTextKeepsEveryRuleAtEveryWidth) {
         "我们去看《星际穿越》吧！Good idea，就这么定了：周六晚上7点。";
     FixedTextMeasurer measurer;
     for (float width = 20; width <= 400; width += 10) {
-        auto lines = LineBreaker::Break(text, width, 10, measurer);
+        auto lines = LineBreaker::Break(text, width, {10}, measurer);
         std::string joined;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             SCOPED_TRACE("width " + std::to_string(width) + " line " + std::to_string(i) + ": " +
@@ -114,9 +172,32 @@ TEST(LineBreaker, ChatTextKeepsEveryRuleAtEveryWidth) {
 }
 
 TEST(LineBreaker, BrokenBytesDoNotStopIt) {
-    auto lines = LineBreaker::Break("你\xE4\xBD好", 20, 10, FixedTextMeasurer{});
+    auto lines = LineBreaker::Break("你\xE4\xBD好", 20, {10}, FixedTextMeasurer{});
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front().substr(0, 3), "你");
+}
+
+// A font whose pairs of letters take a little more room together than apart, as the real
+// one's kerning and rounding do: a line is as wide as it is measured whole.
+class PairedMeasurer : public TextMeasurer {
+  public:
+    float Width(std::string_view utf8, float fontSize, bool bold = false) const override {
+        const auto n = static_cast<float>(Utf8::Decode(utf8).size());
+        return fixed_.Width(utf8, fontSize, bold) + (n > 1 ? (n - 1) * 0.5f : 0);
+    }
+
+  private:
+    FixedTextMeasurer fixed_;
+};
+
+TEST(LineBreaker, LinesFitWhenMeasuredWhole) {
+    PairedMeasurer measurer;
+    const std::string text = "Good idea, AVAVAV Tomorrow WAVE 1234567890 我们去看电影吧";
+    for (float width = 30; width <= 200; width += 7) {
+        for (const auto& line : LineBreaker::Break(text, width, {10}, measurer)) {
+            EXPECT_LE(measurer.Width(line, 10), width) << line << " at width " << width;
+        }
+    }
 }
 
 class LabelTest : public test::WidgetTest {};
