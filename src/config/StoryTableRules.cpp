@@ -5,7 +5,10 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
+
+#include "config/NarrationText.h"
 
 namespace quistel {
 
@@ -104,6 +107,19 @@ std::unordered_set<std::int32_t> CheckChatLines(const ContentTables& t, ContentF
     return faulty;
 }
 
+// A text the chat shows whose brackets are off would show a line meant as narration as
+// speech, or a spoken line with a stray bracket in its bubble.
+void CheckNarration(const ContentTables& t, ContentFaultList& faults) {
+    const auto& lines = t.story;
+    for (const auto& [id, line] : lines.records) {
+        std::vector<std::pair<const char*, const std::string*>> shown{{"Msg1", &line->Msg1}};
+        if (line->Event == kChoice) shown.emplace_back("Msg2", &line->Msg2);
+        for (const auto& [field, text] : shown)
+            if (const auto fault = NarrationText::FindFault(*text))
+                faults.At(lines, id, field, std::string(field) + " of line " + Num(id) + ": " + fault->what);
+    }
+}
+
 // Every line a level's chat can reach must still be able to reach an end line, or the
 // player is stuck in it.
 void CheckLevelChat(const ContentTables& t, const GroupConfig& level, const std::unordered_set<std::int32_t>& faulty,
@@ -189,6 +205,7 @@ void StoryTableRules::Check(const ContentTables& tables, ContentFaultList& fault
     CheckChapters(tables, faults);
     CheckLevels(tables, faults);
     const auto faulty = CheckChatLines(tables, faults);
+    CheckNarration(tables, faults);
     for (const auto& [key, level] : tables.group.records) CheckLevelChat(tables, *level, faulty, faults);
     CheckItems(tables, faults);
     CheckRelations(tables, faults);

@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "config/LoadingChapterConf.h"
 #include "config/LoadingGameConf.h"
+#include "config/NarrationText.h"
 #include "core/IPlayerBaseSystem.h"
 #include "core/QuistelGame.h"
 #include "engine/Engine.h"
@@ -20,6 +23,8 @@
 #include "progress/AllSgltSc.h"
 #include "progress/StaminaGate.h"
 #include "progress/StrengthGOSc.h"
+#include "story/ChapterTitleCard.h"
+#include "story/ChatListTap.h"
 #include "story/ChatScrollerController.h"
 #include "story/ChatStep.h"
 #include "story/EQIQWindow.h"
@@ -101,12 +106,18 @@ void Chat::Bind() {
     startCrossBand = EnsureComponent<StartCrossBand>(root.Find(Paths::kStartBand));
     successCrossBand = EnsureComponent<StartCrossBand>(root.Find(Paths::kSuccessBand));
     failCrossBand = EnsureComponent<StartCrossBand>(root.Find(Paths::kFailBand));
+    chapterCard = EnsureComponent<ChapterTitleCard>(root.Find(Paths::kChapterCard));
     if (Node* list = root.Find(Paths::kList)) {
         auto* scroll = EnsureComponent<ScrollList>(list);
         chatScrollerController = list->GetComponent<ChatScrollerController>();
         if (chatScrollerController == nullptr)
             chatScrollerController = list->AddComponent<ChatScrollerController>(scroll);
+        if (list->GetComponent<ChatListTap>() == nullptr)
+            list->AddComponent<ChatListTap>(WhileAlive(root, [](Chat& chat) { chat.ReadOn(); }));
     }
+    paceText = ComponentAt<Label>(root, Paths::kPaceText);
+    if (auto* paceButton = ComponentAt<Button>(root, Paths::kPaceBtn))
+        paceButton->AddListener(WhileAlive(root, [](Chat& chat) { chat.CyclePace(); }));
     bottom = root.Find(Paths::kBottom);
     if (bottom != nullptr) bottomHomeY_ = bottom->position.y;
     girlName = ComponentAt<Label>(root, Paths::kGirlName);
@@ -136,7 +147,8 @@ const StoryConfig* Chat::TakeLevel(const ChatExtendData& data) {
 
 void Chat::SetData(const ChatExtendData& data) {
     Bind();
-    if (startCrossBand != nullptr) startCrossBand->InitData(kTargetPrefix + data.Target);
+    goal_ = kTargetPrefix + data.Target;
+    goalRebuild_ = true;
     const StoryConfig* first = TakeLevel(data);
     AllSgltSc::Instance().WaitOneFrame(WhileAlive(GetNode(), [](Chat& chat) {
         IGuideHooks::Get().SendMsg(GuideMsg::ChatWinOpen, chat.GetNode());
@@ -148,7 +160,8 @@ void Chat::SetData(const ChatExtendData& data) {
 
 void Chat::NewSetData(const ChatExtendData& data) {
     Bind();
-    if (startCrossBand != nullptr) startCrossBand->NewInitData(kTargetPrefix + data.Target);
+    goal_ = kTargetPrefix + data.Target;
+    goalRebuild_ = false;
     TakeLevel(data);
     SetUp();
 }
@@ -179,16 +192,44 @@ void Chat::Start() {
 void Chat::Exec() {
     Bind();
     CancelRoutine();
+    held_ = false;
+    heldStep_ = nullptr;
     SetOptionsShown(false);
-    state_ = State::Waiting;
-    Schedule(ANI_TIME, &Chat::Taking);
+    pace_ = ChatPace::Stored();
+    ShowPace();
+    if (part == 1 && chapterCard != nullptr) {
+        const std::string number = ChapterTitleCard::NumberText(belong);
+        const auto* chapter = LoadingChapterConf::Instance().ChapterConfigDictById.find(belong);
+        if (!number.empty() && chapter != nullptr && *chapter) {
+            state_ = State::Card;
+            chapterCard->Show(number, (*chapter)->Title,
+                              WhileAlive(GetNode(), [](Chat& chat) { chat.OpenLevel(); }));
+            return;
+        }
+    }
+    OpenLevel();
 }
 
-void Chat::Schedule(double seconds, void (Chat::*step)()) {
-    routine_ = Engine::Get().GetScheduler().After(
+void Chat::OpenLevel() {
+    if (startCrossBand != nullptr) {
+        if (goalRebuild_)
+            startCrossBand->InitData(goal_);
+        else
+            startCrossBand->NewInitData(goal_);
+    }
+    state_ = State::Waiting;
+    Schedule(ChatPace::FirstLineSeconds(pace_), &Chat::Taking);
+}
+
+void Chat::Schedule(double seconds, Step step) {
+    Scheduler& scheduler = Engine::Get().GetScheduler();
+    routineStep_ = step;
+    routineDue_ = scheduler.Now() + seconds;
+    routine_ = scheduler.After(
         seconds,
         [this, step] {
             routine_ = 0;
+            routineStep_ = nullptr;
             (this->*step)();
         },
         &GetNode());
@@ -197,6 +238,52 @@ void Chat::Schedule(double seconds, void (Chat::*step)()) {
 void Chat::CancelRoutine() {
     if (routine_ != 0) Engine::Get().GetScheduler().Cancel(routine_);
     routine_ = 0;
+    routineStep_ = nullptr;
+}
+
+void Chat::ReadOn() {
+    if (state_ != State::Waiting || held_ || routineStep_ != &Chat::Taking) return;
+    CancelRoutine();
+    Taking();
+}
+
+void Chat::CyclePace() {
+    pace_ = ChatPace::Next(pace_);
+    ChatPace::Store(pace_);
+    ShowPace();
+}
+
+void Chat::ShowPace() {
+    if (paceText != nullptr) paceText->SetText(ChatPace::Label(pace_));
+}
+
+bool Chat::MidLevel() const {
+    switch (state_) {
+        case State::Waiting:
+            return chatScrollerController != nullptr &&
+                   chatScrollerController->GetNumberOfCells() > 0;
+        case State::Choosing:
+        case State::Ending:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Chat::Hold() {
+    if (held_) return;
+    held_ = true;
+    heldStep_ = routineStep_;
+    heldLeft_ = std::max(0.0, routineDue_ - Engine::Get().GetScheduler().Now());
+    CancelRoutine();
+}
+
+void Chat::Resume() {
+    if (!held_) return;
+    held_ = false;
+    const Step step = heldStep_;
+    heldStep_ = nullptr;
+    if (step != nullptr) Schedule(heldLeft_, step);
 }
 
 void Chat::Taking() {
@@ -205,11 +292,12 @@ void Chat::Taking() {
         case ChatStep::Kind::Line: {
             ChatCellData row = CombineData(0, *step.line, false);
             if (row.CellType == ChatCellData::CellTypes::OtherText) SetHeadIcon(row.Icon);
+            const double reading = ChatPace::SecondsToRead(row.SomeText, pace_);
             if (chatScrollerController != nullptr)
                 chatScrollerController->AddNewRow(std::move(row));
             _chatIndex = step.next;
             state_ = State::Waiting;
-            Schedule(ANI_TIME, &Chat::Taking);
+            Schedule(reading, &Chat::Taking);
             return;
         }
         case ChatStep::Kind::Choice:
@@ -234,14 +322,18 @@ void Chat::Taking() {
 
 ChatCellData Chat::CombineData(int /*index*/, const StoryConfig& line, bool isMsg2) const {
     ChatCellData row;
-    if (line.Position == 1) {
+    row.SomeText = isMsg2 ? line.Msg2 : line.Msg1;
+    // Narration is nobody's line, whoever the table puts it with; a chosen option that is
+    // narration is what the player does rather than says.
+    if (NarrationText::IsNarration(row.SomeText)) {
+        row.CellType = ChatCellData::CellTypes::Narration;
+    } else if (line.Position == 1) {
         row.CellType = ChatCellData::CellTypes::OtherText;
         row.Icon = line.NpcIcon;
     } else {
         row.CellType = ChatCellData::CellTypes::MyText;
         row.Icon = PlayerIcon();
     }
-    row.SomeText = isMsg2 ? line.Msg2 : line.Msg1;
     return row;
 }
 
@@ -321,8 +413,9 @@ void Chat::ChooseOption(int index) {
                 break;
         }
     }
+    const double reading = ChatPace::SecondsToRead(row.SomeText, pace_);
     if (chatScrollerController != nullptr) chatScrollerController->AddNewRow(std::move(row));
-    Schedule(ANI_TIME, &Chat::Taking);
+    Schedule(reading, &Chat::Taking);
     SetOptionsShown(false);
 }
 

@@ -12,23 +12,25 @@
 #include "engine/TweenSequence.h"
 #include "engine/widgets/Button.h"
 #include "story/ChatCellData.h"
+#include "story/ChatPace.h"
 
 namespace quistel {
 
+class ChapterTitleCard;
 class ChatScrollerController;
 class Image;
 class Label;
 class Node;
 class StartCrossBand;
 
-// The chat engine at the root of the chat window's screen: plays a level's chat lines one a
-// second as bubbles, waits at choices for the player's option, and at the end line shows the
-// pass or fail band and then the pass or fail window, from which the player goes on to the
-// next level, plays again or skips a failed level. Each start costs one stamina point.
+// The chat engine at the root of the chat window's screen: plays a level's chat lines as
+// bubbles and narration rows at the reader's pace (a tap on the list brings the next line at
+// once), waits at choices for the player's option, and at the end line shows the pass or fail
+// band and then the pass or fail window, from which the player goes on to the next level,
+// plays again or skips a failed level. A chapter's first level opens with the chapter's title
+// card. Each start costs one stamina point.
 class Chat : public Component, public IBelongToContainer {
   public:
-    // Seconds before each line is shown.
-    static constexpr double ANI_TIME = 1.0;
     // Seconds from the end line to its band, and from the band to the result window.
     static constexpr double kEndBandDelay = 1.5;
     static constexpr double kEndWindowDelay = 1.5;
@@ -51,10 +53,14 @@ class Chat : public Component, public IBelongToContainer {
         static constexpr const char* kStartBand = "SafeArea/StartCrossBand";
         static constexpr const char* kSuccessBand = "SafeArea/SuccessCrossBand";
         static constexpr const char* kFailBand = "SafeArea/FailCrossBand";
+        static constexpr const char* kChapterCard = "SafeArea/ChapterCard";
+        static constexpr const char* kPaceBtn = "SafeArea/Top/PaceBtn";
+        static constexpr const char* kPaceText = "SafeArea/Top/PaceBtn/Text";
     };
 
-    // Where the chat stands in a level.
-    enum class State { Idle, SetUp, Waiting, Choosing, Ending, Failed, Passed, Stopped };
+    // Where the chat stands in a level; Card while a chapter's title card is up, before the
+    // goal band.
+    enum class State { Idle, SetUp, Card, Waiting, Choosing, Ending, Failed, Passed, Stopped };
 
     GameContainer& GetContainer() const override;
 
@@ -63,7 +69,8 @@ class Chat : public Component, public IBelongToContainer {
     void SetData(const ChatExtendData& data);
     // The lighter set-up after a skip: goal band and header name only.
     void NewSetData(const ChatExtendData& data);
-    // Starts the line routine (after any routine still pending is dropped).
+    // Starts the level: the chapter card on a chapter's first level, then the goal band and
+    // the line routine (after any routine still pending is dropped).
     void Exec();
     // Shows the options of a choice line.
     void ChooseEvent(const StoryConfig& line);
@@ -72,6 +79,21 @@ class Chat : public Component, public IBelongToContainer {
     // The player picks option `index` (0 or 1) of the choice on screen; anything else,
     // or a second tap, is ignored.
     void ChooseOption(int index);
+    // A tap on the chat: while it waits for its next line, that line comes at once. Choices,
+    // the chapter card and the ending keep their own time.
+    void ReadOn();
+    // Moves the reading speed on (slow, normal, fast) and keeps it in the preferences.
+    void CyclePace();
+    ChatPace::Speed Pace() const { return pace_; }
+
+    // Whether leaving now gives up a level under way: something of it is on screen and its
+    // result has not yet been decided.
+    bool MidLevel() const;
+    // The chat stands still (its next step waits) while the player is asked whether to
+    // leave, and goes on from where it stood.
+    void Hold();
+    void Resume();
+    bool Held() const { return held_; }
 
     // The pass window's next button.
     void NextEvent();
@@ -98,11 +120,13 @@ class Chat : public Component, public IBelongToContainer {
     StartCrossBand* startCrossBand = nullptr;
     StartCrossBand* successCrossBand = nullptr;
     StartCrossBand* failCrossBand = nullptr;
+    ChapterTitleCard* chapterCard = nullptr;
     ChatScrollerController* chatScrollerController = nullptr;
     Node* bottom = nullptr;
     Label* girlName = nullptr;
     Image* girlIcon = nullptr;
     Image* bgIcon = nullptr;
+    Label* paceText = nullptr;
     // The "+1" pop-up's template.
     std::string EQIQWindowTemplate = "EQIQWindow";
 
@@ -113,12 +137,16 @@ class Chat : public Component, public IBelongToContainer {
     const StoryConfig* TakeLevel(const ChatExtendData& data);
     // What both set-ups end with: a chat opened without a level starts once it has one.
     void SetUp();
+    // After the chapter card, or at once: the goal band and the wait for the first line.
+    void OpenLevel();
+    void ShowPace();
     void Taking();
     void GameOver();
     void ShowResult();
     void ShowHint(int icon);
     void SetOptionsShown(bool shown);
-    void Schedule(double seconds, void (Chat::*step)());
+    using Step = void (Chat::*)();
+    void Schedule(double seconds, Step step);
     void CancelRoutine();
     // Spends one point; opens the watch-ad window when there is none.
     bool SpendStrength();
@@ -141,6 +169,16 @@ class Chat : public Component, public IBelongToContainer {
     bool hintLoaded_ = false;
     float bottomHomeY_ = 0;
     Scheduler::TaskId routine_ = 0;
+    // The step the routine runs and when, so a hold can put it off by what was left.
+    Step routineStep_ = nullptr;
+    double routineDue_ = 0;
+    bool held_ = false;
+    Step heldStep_ = nullptr;
+    double heldLeft_ = 0;
+    ChatPace::Speed pace_ = ChatPace::Speed::Normal;
+    // The goal band waits for the chapter card; the lighter set-up plays it without a layout.
+    std::string goal_;
+    bool goalRebuild_ = true;
     // The choice on screen, while the chat waits for a tap.
     StoryConfig choice_;
     std::int32_t choiceTargets_[2] = {0, 0};

@@ -1,6 +1,10 @@
 #include "story/ChatCellNew.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Node.h"
+#include "engine/TextMeasurer.h"
 #include "engine/Utf8.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
@@ -26,12 +30,32 @@ void ChatCellNew::Bind() {
     Node* iconNode = root.Find("Icon/Image");
     if (iconNode == nullptr) iconNode = root.Find("Icon");
     icon = iconNode != nullptr ? iconNode->GetComponent<Image>() : nullptr;
+    // Whatever room the template gives a bubble around its text stays there for every text.
+    const auto inset = [](Node* box) {
+        Label* text = TextOf(box);
+        return text != nullptr ? box->RectSize() - text->GetNode().RectSize() : Vec2{};
+    };
+    shortInset_ = inset(shortBox);
+    longInset_ = inset(longBox);
+    longFullWidth_ = longBox != nullptr ? longBox->RectSize().x : 0;
 }
 
 Label* ChatCellNew::TextOf(Node* box) {
     if (box == nullptr) return nullptr;
     if (Node* text = box->Find("Text")) return text->GetComponent<Label>();
     return box->GetComponent<Label>();
+}
+
+float ChatCellNew::FittedLongWidth(const Label& text) const {
+    const float full = longFullWidth_ - longInset_.x;
+    const auto lines = text.LinesAt(full);
+    const TextMeasurer& measurer = TextMeasurer::Current();
+    float widest = 0;
+    for (const auto& line : lines)
+        widest = std::max(widest, measurer.Width(line, text.fontSize, text.bold));
+    const float fitted = std::ceil(widest);
+    if (fitted >= full || text.LinesAt(fitted) != lines) return longFullWidth_;
+    return fitted + longInset_.x;
 }
 
 void ChatCellNew::SetData(ChatCellData& data, bool calculateLayout) {
@@ -43,23 +67,26 @@ void ChatCellNew::SetData(ChatCellData& data, bool calculateLayout) {
     if (shortBox != nullptr) shortBox->SetActive(false);
     const bool isShort = Utf8::Decode(data.SomeText).size() < kShortBoxLimit;
     Node* shown = isShort ? shortBox : longBox;
-    if (shown != nullptr) {
-        shown->SetActive(true);
-        if (Label* text = TextOf(shown)) text->SetText(data.SomeText);
-    }
+    if (shown == nullptr) return;
+    shown->SetActive(true);
+    Label* text = TextOf(shown);
+    if (text != nullptr) text->SetText(data.SomeText);
     if (calculateLayout) {
+        // A recycled view's long bubble still has the width of the row it showed before.
+        if (!isShort) LayoutRebuilder::SetRectSize(*longBox, 0, longFullWidth_);
         LayoutRebuilder::ForceRebuild(GetNode());
         // The shown bubble's own text is measured: a recycled view keeps its other bubble's
         // old text, which says nothing about this row.
-        Label* text = TextOf(shown);
         const float textHeight = text != nullptr ? text->GetNode().RectSize().y : 0;
-        const float height = textHeight + kTextExtra;
-        if (longBox != nullptr) LayoutRebuilder::SetRectSize(*longBox, 1, height);
-        data.ChatBoxHeight = height;
-        data.CellSize = height + textBuffer.top + textBuffer.bottom;
-    } else if (longBox != nullptr && longBox->ActiveSelf()) {
-        LayoutRebuilder::SetRectSize(*longBox, 1, data.ChatBoxHeight);
+        data.ChatBoxHeight = textHeight + (isShort ? shortInset_.y : longInset_.y);
+        data.ChatBoxWidth =
+            !isShort && text != nullptr ? FittedLongWidth(*text) : shown->RectSize().x;
+        data.CellSize = data.ChatBoxHeight + textBuffer.top + textBuffer.bottom;
     }
+    // A row not yet measured keeps the template's sizes.
+    if (data.ChatBoxHeight <= 0) return;
+    LayoutRebuilder::SetRectSize(*shown, 1, data.ChatBoxHeight);
+    if (!isShort) LayoutRebuilder::SetRectSize(*longBox, 0, data.ChatBoxWidth);
 }
 
 void ChatCellNew::Start() {

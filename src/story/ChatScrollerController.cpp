@@ -49,9 +49,16 @@ float ChatScrollerController::GetCellViewSize(int dataIndex) const {
 Node* ChatScrollerController::GetCellView(ScrollList& list, int dataIndex) {
     if (dataIndex < 0 || dataIndex >= GetNumberOfCells()) return nullptr;
     ChatCellData& row = _data[static_cast<std::size_t>(dataIndex)];
-    const bool mine = row.CellType == ChatCellData::CellTypes::MyText;
-    const std::string identifier = mine ? ChatCellNew::kMyIdentifier : "other";
-    const std::string& prefab = mine ? myChatCellViewPrefab : otherChatCellViewPrefab;
+    std::string identifier = ChatCellNew::kOtherIdentifier;
+    const std::string* prefabName = &otherChatCellViewPrefab;
+    if (row.CellType == ChatCellData::CellTypes::MyText) {
+        identifier = ChatCellNew::kMyIdentifier;
+        prefabName = &myChatCellViewPrefab;
+    } else if (row.CellType == ChatCellData::CellTypes::Narration) {
+        identifier = ChatCellNew::kNarrationIdentifier;
+        prefabName = &narrationChatCellViewPrefab;
+    }
+    const std::string& prefab = *prefabName;
     Node* view = list.GetCellView(identifier, [&prefab, &identifier] {
         auto made = Template::Instantiate(prefab);
         if (!made) made = Node::Create(prefab);

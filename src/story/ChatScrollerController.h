@@ -34,6 +34,7 @@ class ChatScrollerController : public Component {
     ScrollList* scroller = nullptr;
     std::string myChatCellViewPrefab = "ChatCellMy";
     std::string otherChatCellViewPrefab = "ChatCellOther";
+    std::string narrationChatCellViewPrefab = "ChatCellNarration";
 
   private:
     // Takes the list's data source once (at start, or at the first row if that comes first).

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "config/ChatExtendData.h"
 #include "engine/Node.h"
 #include "engine/widgets/Button.h"
@@ -20,8 +22,21 @@ void ChatWindow::RegisterUIEvent() {
     Node* root = GetRoot();
     if (root == nullptr) return;
     if (root->GetComponent<Chat>() == nullptr) root->AddComponent<Chat>();
-    if (Node* back = root->Find(kBackBtn))
-        if (auto* button = back->GetComponent<Button>()) button->AddListener([this] { OnBack(); });
+    const std::pair<const char*, void (ChatWindow::*)()> buttons[] = {
+        {kBackBtn, &ChatWindow::OnBack},
+        {kStayBtn, &ChatWindow::OnStay},
+        {kLeaveBtn, &ChatWindow::Leave},
+    };
+    for (const auto& [path, handler] : buttons) {
+        Node* node = root->Find(path);
+        auto* button = node != nullptr ? node->GetComponent<Button>() : nullptr;
+        if (button == nullptr) {
+            Log::Get().error("聊天界面缺少按钮{}", path);
+            continue;
+        }
+        button->AddListener([this, handler = handler] { (this->*handler)(); });
+    }
+    ShowLeaveConfirm(false);
 }
 
 Chat* ChatWindow::GetChat() const {
@@ -29,7 +44,37 @@ Chat* ChatWindow::GetChat() const {
     return root != nullptr ? root->GetComponent<Chat>() : nullptr;
 }
 
+bool ChatWindow::AskingToLeave() const {
+    Node* root = GetRoot();
+    Node* confirm = root != nullptr ? root->Find(kLeaveConfirm) : nullptr;
+    return confirm != nullptr && confirm->ActiveSelf();
+}
+
+void ChatWindow::ShowLeaveConfirm(bool shown) {
+    Node* root = GetRoot();
+    if (Node* confirm = root != nullptr ? root->Find(kLeaveConfirm) : nullptr)
+        confirm->SetActive(shown);
+}
+
 void ChatWindow::OnBack() {
+    Chat* chat = GetChat();
+    Node* root = GetRoot();
+    // Without the question in the template the player can still leave, unasked.
+    if (chat != nullptr && chat->MidLevel() && root != nullptr && root->Find(kLeaveConfirm)) {
+        chat->Hold();
+        ShowLeaveConfirm(true);
+        return;
+    }
+    Leave();
+}
+
+void ChatWindow::OnStay() {
+    ShowLeaveConfirm(false);
+    if (Chat* chat = GetChat()) chat->Resume();
+}
+
+void ChatWindow::Leave() {
+    ShowLeaveConfirm(false);
     GetContainer().SendCommand(BackChapterPageCommand());
     Close(false);
 }

@@ -8,10 +8,14 @@ class Chat;
 struct ChatExtendData;
 
 // The chat screen. Its back button tells the chapter and level lists to refresh and closes
-// the window, which ends the chat with it.
+// the window, which ends the chat with it; in the middle of a level it first asks, since the
+// level's stamina point is gone either way, and the chat stands still while it asks.
 class ChatWindow : public BaseWindow {
   public:
     static constexpr const char* kBackBtn = "SafeArea/Top/BackBtn";
+    static constexpr const char* kLeaveConfirm = "LeaveConfirm";
+    static constexpr const char* kStayBtn = "LeaveConfirm/Panel/StayBtn";
+    static constexpr const char* kLeaveBtn = "LeaveConfirm/Panel/LeaveBtn";
 
     void RegisterUIEvent() override;
 
@@ -29,8 +33,13 @@ class ChatWindow : public BaseWindow {
     // point back.
     static StartResult StartLevel(const ChatExtendData& data);
 
+    bool AskingToLeave() const;
+
   private:
     void OnBack();
+    void OnStay();
+    void Leave();
+    void ShowLeaveConfirm(bool shown);
 };
 
 }  // namespace quistel

@@ -83,6 +83,46 @@ Failure ExpectChatLast(const std::string& args) {
     return std::nullopt;
 }
 
+const char* KindName(ChatCellData::CellTypes type) {
+    switch (type) {
+        case ChatCellData::CellTypes::MyText:
+            return "my";
+        case ChatCellData::CellTypes::OtherText:
+            return "other";
+        case ChatCellData::CellTypes::Narration:
+            return "narration";
+        case ChatCellData::CellTypes::Spacer:
+            break;
+    }
+    return "spacer";
+}
+
+// "N KIND TEXT": the Nth row (from 1) is the player's ("my"), the character's ("other") or
+// narration, and reads TEXT.
+Failure ExpectChatRow(const std::string& args) {
+    std::string why;
+    Chat* chat = OpenChat(why);
+    if (chat == nullptr) return why;
+    const auto firstSpace = args.find(' ');
+    const auto secondSpace =
+        firstSpace == std::string::npos ? std::string::npos : args.find(' ', firstSpace + 1);
+    const auto number = ParseInt(args.substr(0, firstSpace));
+    if (!number || secondSpace == std::string::npos)
+        return fmt::format("expected \"N my|other|narration TEXT\", found \"{}\"", args);
+    const std::string kind = args.substr(firstSpace + 1, secondSpace - firstSpace - 1);
+    const std::string text = args.substr(secondSpace + 1);
+    const auto& rows = chat->chatScrollerController != nullptr
+                           ? chat->chatScrollerController->Data()
+                           : std::vector<ChatCellData>{};
+    if (*number < 1 || *number > static_cast<int>(rows.size()))
+        return fmt::format("expected a chat row {}, found {} rows", *number, rows.size());
+    const ChatCellData& row = rows[static_cast<std::size_t>(*number - 1)];
+    if (kind != KindName(row.CellType) || text != row.SomeText)
+        return fmt::format("expected chat row {} to be {} \"{}\", found {} \"{}\"", *number, kind,
+                           text, KindName(row.CellType), row.SomeText);
+    return std::nullopt;
+}
+
 Failure ExpectChatRows(const std::string& args) {
     std::string why;
     Chat* chat = OpenChat(why);
@@ -103,6 +143,7 @@ void RegisterChatWindows() {
     PlayScript::RegisterCommand("start-level", StartLevelCommand);
     PlayScript::RegisterCommand("expect-chat-last", ExpectChatLast);
     PlayScript::RegisterCommand("expect-chat-rows", ExpectChatRows);
+    PlayScript::RegisterCommand("expect-chat-row", ExpectChatRow);
 }
 
 }  // namespace quistel

@@ -3,7 +3,8 @@
 namespace quistel {
 
 // Registers the chat window's class with the window factory and the chat's script commands
-// ("start-level ID", "choose N"); called once before the window manager is first used.
+// ("start-level ID", "expect-chat-row N KIND TEXT", ...); called once before the window manager is
+// first used.
 void RegisterChatWindows();
 
 }  // namespace quistel

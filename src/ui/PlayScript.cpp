@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "engine/widgets/Label.h"
+#include "platform/Preferences.h"
 
 namespace quistel {
 
@@ -154,6 +155,11 @@ std::optional<std::string> PlayScript::RunLine(const std::string& verb, const st
         std::filesystem::create_directories(options_.screenshotDir, ec);
         auto file = options_.screenshotDir / (args + ".png");
         if (!options_.screenshot(file)) return fmt::format("could not write the screenshot {}", file.string());
+        return std::nullopt;
+    }
+    if (verb == "reload-preferences") {
+        // What the next start of the game finds: the file, not what this run holds.
+        Preferences::ResetDefault();
         return std::nullopt;
     }
     if (verb == "pause" || verb == "resume") {

@@ -65,7 +65,7 @@ TEST_F(ChatContinueTest, NextStartsTheChaptersNextLevelForOnePoint) {
     EXPECT_EQ(Rows(chat), 0);
     EXPECT_EQ(chat.startCrossBand->textMsg->Text(), "目标：听听建议");
     EXPECT_TRUE(LastEventIs("StartLevel", "1-2"));
-    Run(Chat::ANI_TIME + 2 * kFrame);
+    Run(ChatPace::FirstLineSeconds(ChatPace::Speed::Normal) + 2 * kFrame);
     ASSERT_EQ(Rows(chat), 1);
     EXPECT_EQ(LastRow(chat).SomeText, "进来坐吧");
 }
@@ -116,11 +116,13 @@ TEST_F(ChatContinueTest, AgainReplaysTheLevelJustPlayed) {
         int part;
         std::vector<int> options;
         bool fromPass;
+        // A chapter's first level opens with its card again.
+        Chat::State restarted;
     };
     // The last level of chapter 1 passed: chapter 2 is now open and current, and again still
     // replays the level that was passed.
-    for (const Case& c :
-         {Case{"fail", 101, 1, {}, false}, Case{"last level of a chapter", 1, 2, {0}, true}}) {
+    for (const Case& c : {Case{"fail", 101, 1, {}, false, Chat::State::Card},
+                          Case{"last level of a chapter", 1, 2, {0}, true, Chat::State::Waiting}}) {
         SCOPED_TRACE(c.name);
         WindowManager::Instance().HideAllWindow(ScenesType::Lobby, true);
         Run(0.6);
@@ -138,7 +140,7 @@ TEST_F(ChatContinueTest, AgainReplaysTheLevelJustPlayed) {
         EXPECT_EQ(chat.Part(), c.part);
         EXPECT_EQ(chat.ChatIndex(), Level(c.chapter, c.part).StoryId);
         EXPECT_EQ(Rows(chat), 0);
-        EXPECT_EQ(chat.GetState(), Chat::State::Waiting);
+        EXPECT_EQ(chat.GetState(), c.restarted);
     }
 }
 
@@ -157,12 +159,15 @@ TEST_F(ChatContinueTest, SkippingTheLastLevelOpensTheNextMainChapterAndKeepsTheP
     EXPECT_EQ(chat.Belong(), 2);
     EXPECT_EQ(chat.Part(), 1);
     EXPECT_EQ(chat.girlName->Text(), "顾辰");
+    // The next chapter opens with its card, and its goal follows.
+    EXPECT_EQ(chat.GetState(), Chat::State::Card);
+    RunPastCard(chat);
     EXPECT_EQ(chat.startCrossBand->textMsg->Text(), "目标：认识同事");
     // The lighter set-up keeps the last level's background and header picture ...
     EXPECT_EQ(chat.bgIcon->picture, "bg_room");
     EXPECT_EQ(chat.girlIcon->picture, "head_a");
     // ... until the new character speaks.
-    Run(Chat::ANI_TIME + 2 * kFrame);
+    Run(ChatPace::FirstLineSeconds(ChatPace::Speed::Normal) + 2 * kFrame);
     ASSERT_EQ(Rows(chat), 1);
     EXPECT_EQ(chat.girlIcon->picture, "head_b");
     EXPECT_EQ(chat.bgIcon->picture, "bg_room");

@@ -9,7 +9,6 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/ScrollList.h"
 #include "platform/Log.h"
-#include "story/BackChapterPageEvent.h"
 #include "story/ChatStep.h"
 #include "story/ChatSupport.h"
 #include "story/IGuideHooks.h"
@@ -24,9 +23,10 @@ using CellTypes = ChatCellData::CellTypes;
 
 class ChatEngineTest : public ChatFixture {};
 
-TEST_F(ChatEngineTest, PlainLinesComeOneSecondApartAndTheListEndsOnTheNewest) {
+TEST_F(ChatEngineTest, PlainLinesComeAsFastAsTheRowBeforeReadsAndTheListEndsOnTheNewest) {
     Chat& chat = Open(1, 1);
     EXPECT_EQ(Rows(chat), 0);
+    RunPastCard(chat);
     std::vector<double> shownAt;
     const double start = Engine::Get().Time();
     while (Rows(chat) < 3 && Engine::Get().Time() - start < 10) {
@@ -41,8 +41,9 @@ TEST_F(ChatEngineTest, PlainLinesComeOneSecondApartAndTheListEndsOnTheNewest) {
         }
     }
     ASSERT_EQ(shownAt.size(), 3u);
-    EXPECT_NEAR(shownAt[1] - shownAt[0], Chat::ANI_TIME, 1.5 * kFrame);
-    EXPECT_NEAR(shownAt[2] - shownAt[1], Chat::ANI_TIME, 1.5 * kFrame);
+    // Eight characters, then seventeen: the longer row is given longer.
+    EXPECT_NEAR(shownAt[1] - shownAt[0], 0.86, 1.5 * kFrame);
+    EXPECT_NEAR(shownAt[2] - shownAt[1], 1.49, 1.5 * kFrame);
 
     const auto& rows = chat.chatScrollerController->Data();
     EXPECT_EQ(rows[0].CellType, CellTypes::OtherText);
@@ -61,7 +62,6 @@ TEST_F(ChatEngineTest, SetUpShowsTheGoalTheCharacterAndTheBackground) {
     IGuideHooks::Install(spy);
     Chat* chat = ChatWindow::OpenWithLevel(ChatExtendData::From(Level(1, 1)));
     ASSERT_NE(chat, nullptr);
-    EXPECT_EQ(chat->startCrossBand->textMsg->Text(), "目标：打个招呼");
     EXPECT_EQ(chat->girlName->Text(), "林晓雨");
     EXPECT_EQ(chat->girlIcon->group, "headicon");
     EXPECT_EQ(chat->girlIcon->picture, "head_a");
@@ -74,8 +74,12 @@ TEST_F(ChatEngineTest, SetUpShowsTheGoalTheCharacterAndTheBackground) {
     EXPECT_EQ(spy->got[0].second, &Root(*chat));
     IGuideHooks::Install(nullptr);
 
-    // A character's line puts its picture in the header.
+    // The goal follows the chapter's card.
     Run(0.55);
+    RunPastCard(*chat);
+    EXPECT_EQ(chat->startCrossBand->textMsg->Text(), "目标：打个招呼");
+    EXPECT_EQ(chat->startCrossBand->GetNode().opacity, 1);
+    // A character's line puts its picture in the header.
     RunUntil([&] { return Rows(*chat) == 2; });
     EXPECT_EQ(chat->girlIcon->picture, "head_a2");
 }
@@ -212,8 +216,8 @@ TEST_F(ChatEngineTest, ASecondTapOnTheOptionsPlaysTheLineOnce) {
     chat.ChooseOption(1);
     EXPECT_EQ(Rows(chat), rows + 1);
     EXPECT_EQ(chat.ChatIndex(), 10105);
-    // One routine: one more line a second later, not two.
-    Run(Chat::ANI_TIME + 2 * kFrame);
+    // One routine: one more line once the chosen one is read, not two.
+    Run(ChatPace::SecondsToRead("一起吃饭吧", ChatPace::Speed::Normal) + 2 * kFrame);
     EXPECT_EQ(Rows(chat), rows + 2);
     EXPECT_EQ(LastRow(chat).SomeText, "好呀好呀！");
     Run(0.5);
@@ -295,25 +299,9 @@ TEST_F(ChatEngineTest, AChatOpenedWithoutALevelStartsWhenItIsGivenOne) {
     EXPECT_EQ(chat->GetState(), Chat::State::Idle);
     EXPECT_EQ(Rows(*chat), 0);
     chat->SetData(ChatExtendData::From(Level(1, 1)));
-    Run(Chat::ANI_TIME + 2 * kFrame);
+    RunUntil([&] { return Rows(*chat) == 1; }, 5);
     ASSERT_EQ(Rows(*chat), 1);
     EXPECT_EQ(LastRow(*chat).SomeText, "你好呀，新邻居！");
-}
-
-TEST_F(ChatEngineTest, TheBackButtonRefreshesTheListsAndEndsTheChat) {
-    Chat& chat = Open(1, 1);
-    int refreshed = 0;
-    auto unregister = Game().RegisterEvent<BackChapterPageEvent>(
-        [&](const BackChapterPageEvent&) { ++refreshed; });
-    Run(1.1);
-    ASSERT_EQ(Rows(chat), 1);
-    std::weak_ptr<Node> root = Root(chat).SharedFromThis();
-    ASSERT_TRUE(Tap(Root(chat).Find(ChatWindow::kBackBtn)));
-    EXPECT_EQ(refreshed, 1);
-    EXPECT_FALSE(Showing(WindowType::ChatWindow));
-    EXPECT_TRUE(root.expired() || root.lock()->IsDestroyed());
-    // The chat's routine went with it.
-    Run(3);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -19,17 +21,44 @@ namespace {
 
 using CellTypes = ChatCellData::CellTypes;
 
-// The fixed metric's line at the bubbles' font size, and the rows the shipped cell templates
-// make of one, two and three lines.
+// The fixed metric's line at the bubbles' font size, the room the shipped bubbles leave above
+// and below their text, and the rows the shipped cell templates make of one, two and three
+// lines.
 constexpr float kLine = 30 * 1.3f;
+constexpr float kBubbleInset = 20 + 20;
 constexpr float kMargins = 16 + 16;
-constexpr float kOneLineRow = kLine + ChatCellNew::kTextExtra + kMargins;
-constexpr float kTwoLineRow = 2 * kLine + ChatCellNew::kTextExtra + kMargins;
+constexpr float kOneLineRow = kLine + kBubbleInset + kMargins;
+constexpr float kTwoLineRow = 2 * kLine + kBubbleInset + kMargins;
 
 std::string Chars(std::size_t n) {
     std::string text;
     for (std::size_t i = 0; i < n; ++i) text += "字";
     return text;
+}
+
+// Where a node's rectangle lies on the screen (y up).
+struct ScreenBox {
+    float left, bottom, right, top;
+};
+
+ScreenBox OnScreen(const Node& node) {
+    const Vec2 a = node.WorldTransform().Apply({0, 0});
+    const Vec2 b = node.WorldTransform().Apply(node.RectSize());
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// Where a label's lines are drawn: as wide as its widest line, placed across its rectangle by
+// its alignment, and as high as the rectangle its content fitter gave it.
+ScreenBox InkOf(const Label& label) {
+    const ScreenBox rect = OnScreen(label.GetNode());
+    float widest = 0;
+    for (const auto& line : label.LinesAt(rect.right - rect.left))
+        widest = std::max(widest, TextMeasurer::Current().Width(line, label.fontSize, label.bold));
+    const float spare = rect.right - rect.left - widest;
+    const float left = label.hAlign == HAlign::Left     ? rect.left
+                       : label.hAlign == HAlign::Center ? rect.left + spare / 2
+                                                        : rect.right - widest;
+    return {left, rect.bottom, left + widest, rect.top};
 }
 
 ChatCellData Row(CellTypes type, std::string text) {
@@ -109,6 +138,60 @@ TEST_F(ChatScrollerTest, EachSideUsesItsOwnTemplateAndPictureGroup) {
     // The character speaks from the left, the player from the right.
     EXPECT_LT(CellAt(0)->icon->GetNode().WorldPosition().x, 360);
     EXPECT_GT(CellAt(1)->icon->GetNode().WorldPosition().x, 360);
+}
+
+TEST_F(ChatScrollerTest, TheTextSitsEvenlyInsideEveryBubble) {
+    struct Case {
+        const char* name;
+        CellTypes type;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"one line, the character's", CellTypes::OtherText, "你好呀"},
+        {"one line, the player's", CellTypes::MyText, Chars(14)},
+        // The first line gives its last character to the second, which may not start with "，".
+        {"an early break, the character's", CellTypes::OtherText, Chars(14) + "，好"},
+        {"an early break, the player's", CellTypes::MyText, Chars(14) + "，好"},
+        {"two full lines", CellTypes::MyText, Chars(28)},
+        {"three lines", CellTypes::OtherText, Chars(31)},
+        {"narration of one line", CellTypes::Narration, "（" + Chars(6) + "）"},
+        {"narration of two lines", CellTypes::Narration, "（" + Chars(28) + "）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows_->CleanAll();
+        rows_->AddNewRow(Row(c.type, c.text));
+        Engine::Get().Step(0.01);
+        ChatCellNew* cell = CellAt(0);
+        ASSERT_NE(cell, nullptr);
+        Node* box = cell->shortBox->ActiveSelf() ? cell->shortBox : cell->longBox;
+        const ScreenBox outer = OnScreen(*box);
+        const ScreenBox ink = InkOf(*box->Find("Text")->GetComponent<Label>());
+        EXPECT_NEAR(ink.left - outer.left, outer.right - ink.right, 1) << "left and right";
+        EXPECT_NEAR(outer.top - ink.top, ink.bottom - outer.bottom, 1) << "above and below";
+        EXPECT_GT(ink.left - outer.left, 16) << "room at the sides";
+        EXPECT_GT(outer.top - ink.top, 8) << "room above and below";
+    }
+}
+
+TEST_F(ChatScrollerTest, NarrationIsCentredWithNoPicture) {
+    rows_->AddNewRow(Row(CellTypes::OtherText, "你好"));
+    rows_->AddNewRow(Row(CellTypes::Narration, "（周六早上八点，隔壁传来敲打声）"));
+    rows_->AddNewRow(Row(CellTypes::Narration, "（他沉默了一会儿）"));
+    Engine::Get().Step(0.01);
+    for (int i : {1, 2}) {
+        SCOPED_TRACE(i);
+        ChatCellNew* cell = CellAt(i);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->CellIdentifier(), "narration");
+        EXPECT_EQ(cell->icon, nullptr);
+        Node* box = cell->shortBox->ActiveSelf() ? cell->shortBox : cell->longBox;
+        const ScreenBox outer = OnScreen(*box);
+        EXPECT_NEAR((outer.left + outer.right) / 2, 360, 1);
+        // Narration is told more quietly than the bubbles are said.
+        EXPECT_LT(box->Find("Text")->GetComponent<Label>()->fontSize,
+                  CellAt(0)->shortBox->Find("Text")->GetComponent<Label>()->fontSize);
+    }
 }
 
 TEST_F(ChatScrollerTest, ManyRowsAreAllMeasuredButOnlyTheVisibleOnesKeepViews) {

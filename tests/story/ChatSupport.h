@@ -104,7 +104,13 @@ class ChatFixture : public GameFixture {
     }
     // Plays on until the chat waits at a choice, or has ended.
     static void RunToChoice(const Chat& chat) {
-        RunUntil([&] { return chat.GetState() != Chat::State::Waiting; });
+        RunUntil([&] {
+            return chat.GetState() != Chat::State::Waiting && chat.GetState() != Chat::State::Card;
+        });
+    }
+    // Plays on past a chapter's title card to the wait for the level's first line.
+    static void RunPastCard(const Chat& chat) {
+        RunUntil([&] { return chat.GetState() != Chat::State::Card; });
     }
     // The same, and then until the options have slid into reach of a finger.
     static void RunToSettledChoice(const Chat& chat) {
