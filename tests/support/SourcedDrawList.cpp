@@ -1,0 +1,105 @@
+#include "support/SourcedDrawList.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/Node.h"
+
+namespace quistel::test {
+
+namespace {
+
+Rect BoundsOf(const Affine2D& map, Vec2 size) {
+    const Vec2 corners[4] = {map.Apply({0, 0}), map.Apply({size.x, 0}), map.Apply({0, size.y}),
+                             map.Apply(size)};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+const char* KindName(DrawCommand::Kind kind) {
+    switch (kind) {
+        case DrawCommand::Kind::Box:
+            return "box";
+        case DrawCommand::Kind::Picture:
+            return "picture";
+        case DrawCommand::Kind::Text:
+            return "text";
+    }
+    return "?";
+}
+
+bool Same(const DrawCommand& a, const DrawCommand& b) {
+    const Affine2D& m = a.transform;
+    const Affine2D& n = b.transform;
+    return a.kind == b.kind && a.color == b.color && a.lines == b.lines && a.name == b.name &&
+           a.size == b.size && m.a == n.a && m.b == n.b && m.c == n.c && m.d == n.d &&
+           m.tx == n.tx && m.ty == n.ty && a.clipped == b.clipped;
+}
+
+}  // namespace
+
+SourcedDrawList SourcedDrawList::Record(Engine& engine) {
+    SourcedDrawList recorded;
+    recorded.Walk(engine.SceneRoot(), Affine2D{}, 1, false, {});
+    recorded.Walk(engine.PersistentRoot(), Affine2D{}, 1, false, {});
+    return recorded;
+}
+
+void SourcedDrawList::Walk(Node& node, const Affine2D& parentMap, float parentOpacity, bool clipped,
+                           Rect clip) {
+    if (!node.ActiveSelf() || node.IsDestroyed()) return;
+    const Affine2D map = parentMap * node.LocalTransform();
+    if (std::abs(map.Determinant()) < 1e-12f) return;
+    const float opacity = parentOpacity * node.opacity;
+    if (opacity <= 0.001f) return;
+    list_.currentTransform = map;
+    list_.currentOpacity = opacity;
+    list_.currentClipped = clipped;
+    list_.currentClip = clip;
+    bool clipsChildren = false;
+    for (const auto& component : node.Components()) {
+        if (!component->Enabled()) continue;
+        const std::size_t before = list_.Size();
+        component->Draw(list_);
+        nodes_.resize(list_.Size(), &node);
+        clipsChildren = clipsChildren || component->ClipsChildren();
+    }
+    if (clipsChildren) {
+        const Rect own = BoundsOf(map, node.RectSize());
+        clip = clipped ? Intersect(clip, own) : own;
+        clipped = true;
+    }
+    for (Node* child : node.Children()) Walk(*child, map, opacity, clipped, clip);
+}
+
+std::optional<std::string> SourcedDrawList::DifferenceFrom(const DrawList& drawn) const {
+    const auto& engine = drawn.Commands();
+    const auto& walked = list_.Commands();
+    const std::size_t common = std::min(engine.size(), walked.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (Same(engine[i], walked[i])) continue;
+        return fmt::format("command {} is a {} in the engine's list but the {} of {} here", i,
+                           KindName(engine[i].kind), KindName(walked[i].kind), NodeOf(i).Path());
+    }
+    if (engine.size() != walked.size())
+        return fmt::format("the engine drew {} commands, the walk {}", engine.size(),
+                           walked.size());
+    return std::nullopt;
+}
+
+}  // namespace quistel::test

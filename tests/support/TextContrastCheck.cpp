@@ -1,0 +1,152 @@
+#include "support/TextContrastCheck.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/TextMeasurer.h"
+
+namespace quistel::test {
+
+namespace {
+
+// Drawn over a text at this alpha or more, a thing hides it rather than tints it.
+constexpr std::uint8_t kHidingAlpha = 64;
+// Where across a line's glyphs, and how far above and below its middle (in font sizes).
+constexpr float kAcross[] = {0.1f, 0.3f, 0.5f, 0.7f, 0.9f};
+constexpr float kAbove[] = {0.0f, 0.25f, -0.25f};
+
+struct Sample {
+    Vec2 point;
+    std::size_t line;
+};
+
+Rect BoundsOf(const DrawCommand& c) {
+    const Vec2 corners[4] = {c.transform.Apply({0, 0}), c.transform.Apply({c.size.x, 0}),
+                             c.transform.Apply({0, c.size.y}), c.transform.Apply(c.size)};
+    Rect r{corners[0].x, corners[0].y, 0, 0};
+    float x1 = r.x, y1 = r.y;
+    for (const Vec2& p : corners) {
+        r.x = std::min(r.x, p.x);
+        r.y = std::min(r.y, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    r.w = x1 - r.x;
+    r.h = y1 - r.y;
+    return r;
+}
+
+bool OnCanvas(Vec2 p) {
+    return p.x >= 0 && p.x < Engine::kScreenWidth && p.y > 0 && p.y <= Engine::kScreenHeight;
+}
+
+// The sample points of a text command, placed as the renderer places its lines.
+std::vector<Sample> SamplesOf(const DrawCommand& text) {
+    const float lineHeight = text.lineHeight > 0 && std::isfinite(text.lineHeight)
+                                 ? text.lineHeight
+                                 : text.fontSize * 1.3f;
+    const float total = lineHeight * static_cast<float>(text.lines.size());
+    float top = text.size.y;
+    if (text.vAlign == VAlign::Middle) top -= (text.size.y - total) / 2;
+    if (text.vAlign == VAlign::Bottom) top -= text.size.y - total;
+    std::vector<Sample> samples;
+    for (std::size_t i = 0; i < text.lines.size(); ++i) {
+        const float w = TextMeasurer::Current().Width(text.lines[i], text.fontSize, text.bold);
+        if (w <= 0) continue;
+        float x = 0;
+        if (text.hAlign == HAlign::Center) x = (text.size.x - w) / 2;
+        if (text.hAlign == HAlign::Right) x = text.size.x - w;
+        const float middle = top - lineHeight * (static_cast<float>(i) + 0.5f);
+        for (float across : kAcross)
+            for (float above : kAbove) {
+                const Vec2 p =
+                    text.transform.Apply({x + w * across, middle + text.fontSize * above});
+                if (OnCanvas(p) && (!text.clipped || text.clip.Contains(p)))
+                    samples.push_back({p, i});
+            }
+    }
+    return samples;
+}
+
+}  // namespace
+
+std::string TextContrastCheck::Result::Describe() const {
+    std::string text = fmt::format("{} \"{}\": {}", node, line, ColorContrast::Hex(color));
+    if (color.a != 255 || !(seen == color))
+        text += fmt::format(" (seen {})", ColorContrast::Hex(seen));
+    text += fmt::format(" on {} ({}) = {:.2f}:1", ColorContrast::Hex(background), backgroundNode,
+                        ratio);
+    return text;
+}
+
+std::vector<TextContrastCheck::Result> TextContrastCheck::Measure(const SourcedDrawList& list) {
+    const auto& commands = list.Commands();
+    std::vector<Rect> bounds;
+    bounds.reserve(commands.size());
+    for (const auto& c : commands) bounds.push_back(BoundsOf(c));
+
+    std::vector<Result> results;
+    for (std::size_t t = 0; t < commands.size(); ++t) {
+        const DrawCommand& text = commands[t];
+        if (text.kind != DrawCommand::Kind::Text || text.color.a == 0 || !(text.fontSize > 0))
+            continue;
+        std::vector<Sample> samples = SamplesOf(text);
+        std::vector<Vec2> points;
+        for (const Sample& s : samples) points.push_back(s.point);
+        const Rect area = bounds[t];
+
+        // Later things first: what they hide is dropped, what they tint is kept for the end.
+        std::vector<bool> hidden(points.size(), false);
+        std::vector<std::pair<std::size_t, std::vector<Color>>> tints;
+        for (std::size_t j = t + 1; j < commands.size(); ++j) {
+            if (commands[j].kind == DrawCommand::Kind::Text || !bounds[j].Overlaps(area)) continue;
+            auto colors = compositor_.ColorsAt(commands[j], points);
+            bool tints_any = false;
+            for (std::size_t k = 0; k < points.size(); ++k) {
+                if (colors[k].a >= kHidingAlpha) hidden[k] = true;
+                tints_any = tints_any || colors[k].a > 0;
+            }
+            if (tints_any) tints.emplace_back(j, std::move(colors));
+        }
+
+        std::vector<Color> background(points.size(), CanvasCompositor::kCanvas);
+        std::vector<std::optional<std::size_t>> topmost(points.size());
+        for (std::size_t j = 0; j < t; ++j) {
+            if (commands[j].kind == DrawCommand::Kind::Text || !bounds[j].Overlaps(area)) continue;
+            const auto colors = compositor_.ColorsAt(commands[j], points);
+            for (std::size_t k = 0; k < points.size(); ++k) {
+                if (colors[k].a == 0) continue;
+                background[k] = ColorContrast::Over(colors[k], background[k]);
+                topmost[k] = j;
+            }
+        }
+
+        std::optional<Result> worst;
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            if (hidden[k]) continue;
+            Color under = background[k];
+            Color seen = ColorContrast::Over(text.color, under);
+            for (const auto& [j, colors] : tints) {
+                under = ColorContrast::Over(colors[k], under);
+                seen = ColorContrast::Over(colors[k], seen);
+            }
+            const double ratio = ColorContrast::Ratio(seen, under);
+            if (worst && worst->ratio <= ratio) continue;
+            worst = Result{list.NodeOf(t).Path(),
+                           text.lines[samples[k].line],
+                           text.color,
+                           seen,
+                           under,
+                           topmost[k] ? list.NodeOf(*topmost[k]).Path() : std::string("the canvas"),
+                           ratio};
+        }
+        if (worst) results.push_back(std::move(*worst));
+    }
+    return results;
+}
+
+}  // namespace quistel::test

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/ColorContrast.h"
+#include "support/CanvasCompositor.h"
+#include "support/SourcedDrawList.h"
+
+namespace quistel::test {
+
+// How well each text on the screen stands out from what is drawn beneath it. Each line of a
+// text is sampled at a few points across its glyphs (the middle and both sides, at the
+// middle of the line and a little above and below); under each point the commands drawn
+// before the text are laid over the canvas in order, the text's colour over that, and the
+// WCAG ratio taken. A point that something drawn later hides (a quarter opaque or more: a
+// dialog's dim, another window) is not what the player reads there and is skipped; fainter
+// things drawn later are seen through and laid over both text and background.
+class TextContrastCheck {
+  public:
+    // A text at its worst sample.
+    struct Result {
+        std::string node;  // the path of the node that drew the text
+        std::string line;
+        Color color;  // as drawn, its opacity in the alpha
+        Color seen;   // laid over the background
+        Color background;
+        std::string backgroundNode;  // the topmost node laying colour there, or "the canvas"
+        double ratio = 21;
+
+        bool Readable() const { return ratio >= ColorContrast::kMinimumTextRatio; }
+        // One line a designer can act on: node, text, colours and the ratio.
+        std::string Describe() const;
+    };
+
+    // Every text of the list that shows somewhere on the screen.
+    std::vector<Result> Measure(const SourcedDrawList& list);
+
+  private:
+    CanvasCompositor compositor_;
+};
+
+}  // namespace quistel::test
