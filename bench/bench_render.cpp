@@ -1,5 +1,5 @@
 // What one frame of a busy screen costs through the software renderer, with and without
-// change, and what a screenshot costs.
+// change, a screen full of rounded shapes, and what a screenshot costs.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -19,7 +19,7 @@ namespace {
 
 // A rounded panel, as most widgets draw behind themselves.
 class Panel : public Component {
-public:
+  public:
     explicit Panel(Color c) : color(c) {}
     void Draw(DrawList& list) const override {
         auto cmd = list.Prepare(DrawCommand::Kind::Box, GetNode().RectSize(), color);
@@ -33,7 +33,7 @@ public:
 
 // One line of text, centred, as a label that fits its box draws.
 class Caption : public Component {
-public:
+  public:
     explicit Caption(std::string t) : text(std::move(t)) {}
     void Draw(DrawList& list) const override {
         auto cmd = list.Prepare(DrawCommand::Kind::Text, GetNode().RectSize(), {40, 40, 40, 255});
@@ -131,6 +131,63 @@ void RenderAnimated(benchmark::State& state) {
         static_cast<double>(headless.Renderer().Texts().TexturesCreated());
 }
 BENCHMARK(RenderAnimated)->Args({720, 1280})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+// 200 rounded shapes of mixed sizes straight into the draw list: pills, circles, bordered
+// panels and rings, a third of them see-through, as a busy screen of buttons and avatars has.
+DrawList RoundedShapes() {
+    DrawList list;
+    for (int i = 0; i < 200; ++i) {
+        DrawCommand cmd;
+        cmd.kind = DrawCommand::Kind::Box;
+        const float w = static_cast<float>(40 + (i * 37) % 220);
+        const float h = static_cast<float>(30 + (i * 53) % 90);
+        const Vec2 centre{static_cast<float>(60 + (i * 97) % 600),
+                          static_cast<float>(60 + (i * 71) % 1160)};
+        const std::uint8_t alpha = i % 3 == 0 ? 150 : 255;
+        cmd.color = Color{static_cast<std::uint8_t>(90 + i % 150), 170, 210, alpha};
+        switch (i % 4) {
+            case 0:  // a pill
+                cmd.size = {w, h};
+                cmd.cornerRadius = h / 2;
+                break;
+            case 1:  // a circle, as a round avatar frame
+                cmd.size = {h, h};
+                cmd.cornerRadius = h / 2;
+                cmd.borderWidth = 3;
+                cmd.borderColor = {250, 250, 250, 255};
+                break;
+            case 2:  // a panel
+                cmd.size = {w, h};
+                cmd.cornerRadius = 12;
+                cmd.borderWidth = 2;
+                cmd.borderColor = {90, 80, 70, alpha};
+                break;
+            default:  // a ring with nothing inside
+                cmd.size = {h, h};
+                cmd.cornerRadius = h / 2;
+                cmd.color.a = 0;
+                cmd.borderWidth = 4;
+                cmd.borderColor = {240, 190, 60, 255};
+                break;
+        }
+        cmd.transform = Affine2D::Translate({centre.x - cmd.size.x / 2, centre.y - cmd.size.y / 2});
+        list.Add(std::move(cmd));
+    }
+    return list;
+}
+
+void RenderRoundedShapes(benchmark::State& state) {
+    Log::SetConsoleLevel(spdlog::level::off);
+    SdlHeadless headless(
+        HeadlessAt(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+    const DrawList list = RoundedShapes();
+    for (auto _ : state) headless.Render(list);
+    state.counters["commands"] = static_cast<double>(list.Size());
+}
+BENCHMARK(RenderRoundedShapes)
+    ->Args({720, 1280})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond);
 
 void Screenshot(benchmark::State& state) {
     Log::SetConsoleLevel(spdlog::level::off);

@@ -28,6 +28,8 @@ const PictureCache::Picture& PictureCache::Get(const std::string& group, const s
             return byName_.emplace(key, picture).first->second;
         }
         SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        // Head pictures, icons and card art are mostly drawn smaller or larger than their files.
+        SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
         ++loaded_;
         known = byFile_.emplace(path, std::move(texture)).first;
     }

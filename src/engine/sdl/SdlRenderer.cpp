@@ -29,6 +29,10 @@ bool AxisAligned(const Affine2D& map) {
     return std::abs(map.b) < 1e-6f && std::abs(map.c) < 1e-6f;
 }
 
+bool UnitScale(const Affine2D& map) {
+    return std::abs(std::abs(map.a) - 1) < 1e-3f && std::abs(std::abs(map.d) - 1) < 1e-3f;
+}
+
 // Axis-aligned at scale 1: text drawn through such a map can sit on whole pixels.
 bool PlainTranslation(const Affine2D& map) {
     return std::abs(map.b) < 1e-4f && std::abs(map.c) < 1e-4f && std::abs(map.a - 1) < 1e-4f &&
@@ -78,7 +82,13 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontCache> font
     : renderer_(renderer),
       fonts_(std::move(fonts)),
       texts_(renderer, fonts_),
-      pictures_(renderer) {}
+      pictures_(renderer),
+      masks_(renderer),
+      feathers_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 Letterbox SdlRenderer::CurrentLetterbox() const {
     int w = 0, h = 0;
@@ -159,6 +169,13 @@ void SdlRenderer::Submit(SDL_Texture* texture) {
     bool opaque = texture == nullptr;
     for (std::size_t i = 0; opaque && i < vertices_.size(); ++i)
         opaque = vertices_[i].color.a == 255;
+    // SDL's software rasteriser cuts positions down to whole pixels; half a pixel more makes that
+    // rounding, so shapes do not creep up and to the left.
+    if (software_)
+        for (auto& v : vertices_) {
+            v.position.x += 0.5f;
+            v.position.y += 0.5f;
+        }
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.empty() ? nullptr : indices_.data(),
@@ -250,18 +267,24 @@ void SdlRenderer::ClipToRect() {
 }
 
 void SdlRenderer::RoundedOutline(float w, float h, float radius, float inset, int segments,
-                                 std::vector<Vec2>& out) const {
+                                 std::vector<Vec2>& out) {
     out.clear();
+    normalAngles_.clear();
     const float r = std::max(radius - inset, 0.0f);
     const float left = inset + r, right = w - inset - r, bottom = inset + r, top = h - inset - r;
     const Vec2 centres[4] = {{right, bottom}, {right, top}, {left, top}, {left, bottom}};
+    const float step = (kPi / 2) / static_cast<float>(std::max(segments, 1));
+    // A chord runs inside its arc, by two thirds of its sagitta on average; the points between
+    // the straight edges are set out that much, so the outline covers the arc's area.
+    const float bulge = r * (1 - std::cos(step / 2)) * 2 / 3;
     for (int corner = 0; corner < 4; ++corner) {
         const float start = -kPi / 2 + static_cast<float>(corner) * kPi / 2;
         for (int i = 0; i <= segments; ++i) {
-            const float angle = start + (kPi / 2) * static_cast<float>(i) /
-                                            static_cast<float>(std::max(segments, 1));
-            out.push_back(
-                {centres[corner].x + r * std::cos(angle), centres[corner].y + r * std::sin(angle)});
+            const float angle = start + step * static_cast<float>(i);
+            const float reach = i == 0 || i == segments ? r : r + bulge;
+            out.push_back({centres[corner].x + reach * std::cos(angle),
+                           centres[corner].y + reach * std::sin(angle)});
+            normalAngles_.push_back(angle);
         }
     }
 }
@@ -303,38 +326,18 @@ void SdlRenderer::DrawBox(const DrawCommand& cmd) {
     float radius = std::clamp(std::isfinite(cmd.cornerRadius) ? cmd.cornerRadius : 0.0f, 0.0f,
                               std::min(w, h) / 2);
     if (radius * ppu < 0.5f) radius = 0;
-    const int segments =
-        radius > 0 ? std::clamp(static_cast<int>(std::ceil(std::sqrt(radius * ppu) * 1.5f)), 2, 16)
-                   : 0;
     const float border = std::clamp(std::isfinite(cmd.borderWidth) ? cmd.borderWidth : 0.0f, 0.0f,
                                     std::min(w, h) / 2);
-    const bool opaque =
-        cmd.color.a == 255 && (border <= 0 || cmd.borderColor.a == 255 || cmd.borderColor.a == 0);
-    if (opaque && AxisAligned(cmd.transform)) {
-        DrawOpaqueAlignedBox(cmd, radius, border, segments);
+    if (cmd.color.a == 0 && (border <= 0 || cmd.borderColor.a == 0)) return;
+    // Upright boxes at their own size sit on whole pixels, where their straight edges are crisp
+    // and only the corners need coverage; anything turned or scaled is smoothed all round.
+    if (AxisAligned(cmd.transform) && UnitScale(cmd.transform) &&
+        DrawAlignedBox(cmd, radius, border))
         return;
-    }
-
-    // With a border the fill stops at its inner edge, so a see-through fill is not doubled under
-    // it.
-    RoundedOutline(w, h, radius, border, segments, inner_);
-    FillPolygon(cmd.transform, inner_, ToSdl(cmd.color));
-    if (border <= 0 || cmd.borderColor.a == 0) return;
-
-    RoundedOutline(w, h, radius, 0, segments, outline_);
-    const SDL_Color color = ToSdl(cmd.borderColor);
-    const int n = static_cast<int>(outline_.size());
-    for (int i = 0; i < n; ++i) vertices_.push_back(Vertex(cmd.transform, outline_[i], color));
-    for (int i = 0; i < n; ++i) vertices_.push_back(Vertex(cmd.transform, inner_[i], color));
-    for (int i = 0; i < n; ++i) {
-        const int next = (i + 1) % n;
-        indices_.insert(indices_.end(), {i, next, n + i, n + i, next, n + next});
-    }
-    Submit(nullptr);
+    DrawFeatheredBox(cmd, radius, border);
 }
 
-void SdlRenderer::DrawOpaqueAlignedBox(const DrawCommand& cmd, float radius, float border,
-                                       int segments) {
+bool SdlRenderer::DrawAlignedBox(const DrawCommand& cmd, float radius, float border) {
     const Vec2 a = letterbox_.ToPixel(cmd.transform.Apply({0, 0}));
     const Vec2 b = letterbox_.ToPixel(cmd.transform.Apply(cmd.size));
     // Far beyond the screen only the part on it matters; the bound keeps the numbers in an int.
@@ -342,7 +345,7 @@ void SdlRenderer::DrawOpaqueAlignedBox(const DrawCommand& cmd, float radius, flo
     const int x0 = whole(std::min(a.x, b.x)), x1 = whole(std::max(a.x, b.x));
     const int y0 = whole(std::min(a.y, b.y)), y1 = whole(std::max(a.y, b.y));
     const int w = x1 - x0, h = y1 - y0;
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0) return true;
     const float sx = std::abs(cmd.transform.a) * letterbox_.Scale(),
                 sy = std::abs(cmd.transform.d) * letterbox_.Scale();
     auto pixels = [](float v, int limit) {
@@ -352,64 +355,181 @@ void SdlRenderer::DrawOpaqueAlignedBox(const DrawCommand& cmd, float radius, flo
     if (cx == 0 || cy == 0) cx = cy = 0;
     const int bx = border > 0 ? pixels(border * sx, w / 2) : 0,
               by = border > 0 ? pixels(border * sy, h / 2) : 0;
-    int icx = std::max(cx - bx, 0), icy = std::max(cy - by, 0);
-    if (icx == 0 || icy == 0) icx = icy = 0;
+    const SDL_Color fill = ToSdl(cmd.color), edge = ToSdl(cmd.borderColor);
+    const bool bordered = (bx > 0 || by > 0) && edge.a > 0;
 
-    FillAlignedRoundedRect(x0 + bx, y0 + by, x1 - bx, y1 - by, icx, icy, segments,
-                           ToSdl(cmd.color));
-    if (cmd.borderColor.a != 255 || (bx == 0 && by == 0)) return;
-
-    // The border alone: four straight bands and a ring in each corner, sharing the fill's inner
-    // arcs so nothing is painted twice and no pixel is left between them.
-    const SDL_Color color = ToSdl(cmd.borderColor);
-    AddBand(x0 + cx, y0, w - 2 * cx, by, color);
-    AddBand(x0 + cx, y1 - by, w - 2 * cx, by, color);
-    AddBand(x0, y0 + cy, bx, h - 2 * cy, color);
-    AddBand(x1 - bx, y0 + cy, bx, h - 2 * cy, color);
+    const CoverageMaskCache::Mask* mask = nullptr;
     if (cx > 0) {
-        const int steps = std::max(segments, 2);
-        for (const auto& corner : AlignedCorners(x0, y0, x1, y1, cx, cy)) {
-            const int base = static_cast<int>(vertices_.size());
-            for (int i = 0; i <= steps; ++i) {
-                const float angle = (kPi / 2) * static_cast<float>(i) / static_cast<float>(steps);
-                const float cs = std::cos(angle), sn = std::sin(angle);
-                vertices_.push_back({{corner.x + corner.dx * static_cast<float>(cx) * cs,
-                                      corner.y + corner.dy * static_cast<float>(cy) * sn},
-                                     color,
-                                     {0, 0}});
-                // Where the fill has no rounded corner, the ring closes on the corner's centre.
-                vertices_.push_back({{corner.x + corner.dx * static_cast<float>(icx) * cs,
-                                      corner.y + corner.dy * static_cast<float>(icy) * sn},
-                                     color,
-                                     {0, 0}});
-            }
-            for (int i = 0; i < steps; ++i) {
-                const int o = base + 2 * i;
-                indices_.insert(indices_.end(), {o, o + 2, o + 1, o + 1, o + 2, o + 3});
-            }
+        const int level =
+            bordered ? static_cast<int>(std::lround(edge.a * CoverageMask::kLevels / 255.0f)) : 0;
+        mask = masks_.Get({cx, cy, bx, by, level});
+        if (mask == nullptr) return false;
+    }
+    // Each pixel belongs to one piece: the corner blocks, the border's straight bands between
+    // them, and the fill's cross inside.
+    const int kx = std::max(cx, bx), ky = std::max(cy, by);
+    AddBand(x0 + bx, y0 + ky, w - 2 * bx, h - 2 * ky, fill);
+    AddBand(x0 + kx, y0 + by, w - 2 * kx, ky - by, fill);
+    AddBand(x0 + kx, y1 - ky, w - 2 * kx, ky - by, fill);
+    Submit(nullptr);
+    if (bordered) {
+        AddBand(x0 + kx, y0, w - 2 * kx, by, edge);
+        AddBand(x0 + kx, y1 - by, w - 2 * kx, by, edge);
+        AddBand(x0, y0 + ky, bx, h - 2 * ky, edge);
+        AddBand(x1 - bx, y0 + ky, bx, h - 2 * ky, edge);
+        if (mask == nullptr) {
+            AddBand(x0, y0, kx, ky, edge);
+            AddBand(x1 - kx, y0, kx, ky, edge);
+            AddBand(x0, y1 - ky, kx, ky, edge);
+            AddBand(x1 - kx, y1 - ky, kx, ky, edge);
+        }
+        Submit(nullptr);
+    }
+    if (mask == nullptr) return true;
+    // The fill goes first: its mask is made for the border to be blended over it.
+    const int corners[4][2] = {{x0, y0}, {x1 - kx, y0}, {x1 - kx, y1 - ky}, {x0, y1 - ky}};
+    const int quadrants[4][2] = {{0, 0}, {kx, 0}, {kx, ky}, {0, ky}};
+    for (int layer = 0; layer < (bordered ? 2 : 1); ++layer) {
+        const SDL_Color color = layer == 0 ? fill : edge;
+        if (color.a == 0) continue;
+        SDL_Texture* texture = mask->texture.get();
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        for (int i = 0; i < 4; ++i) {
+            const SDL_Rect from{layer * 2 * kx + quadrants[i][0], quadrants[i][1], kx, ky};
+            const SDL_Rect to{corners[i][0], corners[i][1], kx, ky};
+            SDL_RenderCopy(renderer_, texture, &from, &to);
         }
     }
-    Submit(nullptr);
+    return true;
 }
 
-std::array<SdlRenderer::Corner, 4> SdlRenderer::AlignedCorners(int x0, int y0, int x1, int y1,
-                                                               int cx, int cy) {
-    const float l = static_cast<float>(x0 + cx), r = static_cast<float>(x1 - cx);
-    const float t = static_cast<float>(y0 + cy), b = static_cast<float>(y1 - cy);
-    return {Corner{l, t, -1, -1}, Corner{r, t, 1, -1}, Corner{r, b, 1, 1}, Corner{l, b, -1, 1}};
+void SdlRenderer::DrawFeatheredBox(const DrawCommand& cmd, float radius, float border) {
+    const Affine2D& map = cmd.transform;
+    const float w = cmd.size.x, h = cmd.size.y;
+    // Enough segments that a chord strays less than a tenth of a pixel from its arc.
+    const int segments = std::clamp(
+        static_cast<int>(std::ceil(1.76f * std::sqrt(radius * PixelsPerUnit(map)))), 2, 48);
+    RoundedOutline(w, h, radius, 0, segments, outline_);
+    RoundedOutline(w, h, radius, border, segments, inner_);
+
+    // Normals go to pixels through the inverse transpose, so they stay square to the edges under
+    // uneven scale.
+    const float s = letterbox_.Scale();
+    const float l00 = s * map.a, l01 = s * map.c, l10 = -s * map.b, l11 = -s * map.d;
+    const float det = l00 * l11 - l01 * l10;
+    const float unitX = std::hypot(l00, l10), unitY = std::hypot(l01, l11);
+    const float fillHalf = std::min((w / 2 - border) * unitX, (h / 2 - border) * unitY);
+    edge_.clear();
+    float widthSum = 0;
+    const int n = static_cast<int>(outline_.size());
+    constexpr float kPiece = 24;
+    for (int i = 0; i < n; ++i) {
+        const auto at = static_cast<std::size_t>(i), next = static_cast<std::size_t>((i + 1) % n);
+        const Vec2 local{std::cos(normalAngles_[at]), std::sin(normalAngles_[at])};
+        Vec2 normal{(l11 * local.x - l10 * local.y) / det, (-l01 * local.x + l00 * local.y) / det};
+        const float length = std::hypot(normal.x, normal.y);
+        normal = {normal.x / length, normal.y / length};
+        const Vec2 p = letterbox_.ToPixel(map.Apply(outline_[at]));
+        const Vec2 q = letterbox_.ToPixel(map.Apply(inner_[at]));
+        const Vec2 pn = letterbox_.ToPixel(map.Apply(outline_[next]));
+        const Vec2 qn = letterbox_.ToPixel(map.Apply(inner_[next]));
+        // Long straight edges are cut up: the software rasteriser walks a triangle's whole
+        // bounding box.
+        const int pieces =
+            std::clamp(static_cast<int>(std::hypot(pn.x - p.x, pn.y - p.y) / kPiece) + 1, 1, 256);
+        for (int k = 0; k < pieces; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(pieces);
+            const Vec2 outer{p.x + (pn.x - p.x) * t, p.y + (pn.y - p.y) * t};
+            const Vec2 inner{q.x + (qn.x - q.x) * t, q.y + (qn.y - q.y) * t};
+            const float width =
+                std::max((outer.x - inner.x) * normal.x + (outer.y - inner.y) * normal.y, 0.0f);
+            edge_.push_back({outer, normal, width});
+            widthSum += width;
+        }
+    }
+    if (edge_.empty()) return;
+
+    const SDL_Color fill = ToSdl(cmd.color), edge = ToSdl(cmd.borderColor);
+    const bool bordered = border > 0 && edge.a > 0;
+    const float width = border > 0 ? widthSum / static_cast<float>(edge_.size()) : 0;
+    SDL_Texture* profile =
+        feathers_.Get(FeatherProfile::For(bordered ? width : 0, bordered ? edge.a / 255.0f : 0));
+    if (profile == nullptr) return;
+    // Offsets count from the outer edge, outward positive; those of the fill's edge take off each
+    // point's border width too. The strips stop short of the middle of a box thinner than they are.
+    constexpr float kReach = FeatherProfile::kReach;
+    const Offset fillInside{-std::min(kReach, std::max(fillHalf, 0.0f)), -1};
+    const Offset fillOutside{kReach, -1};
+    if (fill.a > 0) {
+        const Vec2 centre = letterbox_.ToPixel(map.Apply({w / 2, h / 2}));
+        const int count = static_cast<int>(edge_.size());
+        vertices_.push_back({{centre.x, centre.y}, fill, {0, 0}});
+        for (const auto& e : edge_) {
+            const float o = fillInside.At(e.border);
+            vertices_.push_back(
+                {{e.outer.x + e.normal.x * o, e.outer.y + e.normal.y * o}, fill, {0, 0}});
+        }
+        for (int i = 0; i < count; ++i)
+            indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % count});
+        Submit(nullptr);
+    }
+    constexpr float kSpan = FeatherProfile::kSpan;
+    if (!bordered) {
+        FeatherStrip(profile, fillInside, fillOutside, 0, {-kSpan, -1}, {kSpan, -1}, fill);
+        return;
+    }
+    const bool thick = width >= FeatherProfile::kThick;
+    const Offset from{-kSpan, -1}, to = thick ? Offset{kSpan, -1} : Offset{kSpan, 0};
+    if (fill.a > 0) FeatherStrip(profile, fillInside, fillOutside, 2, from, to, fill);
+    if (!thick) {
+        FeatherStrip(profile, fillInside, {kReach, 0}, 1, from, to, edge);
+        return;
+    }
+    FeatherStrip(profile, fillInside, fillOutside, 1, from, to, edge);
+    FeatherStrip(nullptr, fillOutside, {-kReach, 0}, 0, {}, {}, edge);
+    FeatherStrip(profile, {-kReach, 0}, {kReach, 0}, 0, {-kSpan, 0}, {kSpan, 0}, edge);
+}
+
+void SdlRenderer::FeatherStrip(SDL_Texture* profile, Offset inside, Offset outside, int row,
+                               Offset from, Offset to, SDL_Color color) {
+    const int count = static_cast<int>(edge_.size());
+    const float v = FeatherProfile::V(row);
+    for (const Offset& side : {inside, outside}) {
+        for (const auto& e : edge_) {
+            const float offset = side.At(e.border);
+            const Vec2 p{e.outer.x + e.normal.x * offset, e.outer.y + e.normal.y * offset};
+            // The software rasteriser puts corners on whole pixels: the profile is looked up at
+            // the distance of the corner it really draws.
+            float t = offset;
+            if (software_)
+                t = (std::floor(p.x + 0.5f) - e.outer.x) * e.normal.x +
+                    (std::floor(p.y + 0.5f) - e.outer.y) * e.normal.y;
+            vertices_.push_back(
+                {{p.x, p.y}, color, {FeatherProfile::U(t, from.At(e.border), to.At(e.border)), v}});
+        }
+    }
+    // All the first halves of the quads, then all the second halves: no two triangles in a row
+    // make a rectangle, which SDL's software renderer would copy instead of shading.
+    for (int i = 0; i < count; ++i)
+        indices_.insert(indices_.end(), {i, (i + 1) % count, count + i});
+    for (int i = 0; i < count; ++i)
+        indices_.insert(indices_.end(), {count + i, (i + 1) % count, count + (i + 1) % count});
+    Submit(profile);
 }
 
 void SdlRenderer::AddBand(int x, int y, int w, int h, SDL_Color color) {
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0 || color.a == 0) return;
     // SDL's rectangle fill streams whole cache lines and stalls on every row that ends between
     // them, so only wide spans go that way; narrower ones are cheaper as unblended triangles,
     // listed from the bottom-left so SDL does not turn them back into rectangle fills.
     if (w >= 256) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        const bool opaque = color.a == 255;
+        if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         const SDL_Rect rect{x, y, w, h};
         SDL_RenderFillRect(renderer_, &rect);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
     }
     const int base = static_cast<int>(vertices_.size());
@@ -419,38 +539,6 @@ void SdlRenderer::AddBand(int x, int y, int w, int h, SDL_Color color) {
                      {SDL_Vertex{{l, b}, color, {0, 0}}, SDL_Vertex{{r, b}, color, {0, 0}},
                       SDL_Vertex{{r, t}, color, {0, 0}}, SDL_Vertex{{l, t}, color, {0, 0}}});
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-}
-
-void SdlRenderer::FillAlignedRoundedRect(int x0, int y0, int x1, int y1, int cx, int cy,
-                                         int segments, SDL_Color color) {
-    const int w = x1 - x0, h = y1 - y0;
-    if (w <= 0 || h <= 0) return;
-    cx = std::clamp(cx, 0, w / 2);
-    cy = std::clamp(cy, 0, h / 2);
-    if (cx == 0 || cy == 0) {
-        AddBand(x0, y0, w, h, color);
-        Submit(nullptr);
-        return;
-    }
-    // A cross of three bands, and a quarter ellipse in each corner that meets them on whole pixels.
-    AddBand(x0, y0 + cy, w, h - 2 * cy, color);
-    AddBand(x0 + cx, y0, w - 2 * cx, cy, color);
-    AddBand(x0 + cx, y1 - cy, w - 2 * cx, cy, color);
-    const int steps = std::max(segments, 2);
-    for (const auto& corner : AlignedCorners(x0, y0, x1, y1, cx, cy)) {
-        const int base = static_cast<int>(vertices_.size());
-        vertices_.push_back({{corner.x, corner.y}, color, {0, 0}});
-        for (int i = 0; i <= steps; ++i) {
-            const float angle = (kPi / 2) * static_cast<float>(i) / static_cast<float>(steps);
-            vertices_.push_back({{corner.x + corner.dx * static_cast<float>(cx) * std::cos(angle),
-                                  corner.y + corner.dy * static_cast<float>(cy) * std::sin(angle)},
-                                 color,
-                                 {0, 0}});
-        }
-        for (int i = 1; i <= steps; ++i)
-            indices_.insert(indices_.end(), {base, base + i, base + i + 1});
-    }
-    Submit(nullptr);
 }
 
 void SdlRenderer::DrawPicture(const DrawCommand& cmd) {

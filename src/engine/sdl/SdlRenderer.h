@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/DrawList.h"
+#include "engine/sdl/CoverageMaskCache.h"
+#include "engine/sdl/FeatherProfileCache.h"
 #include "engine/sdl/FontCache.h"
 #include "engine/sdl/Letterbox.h"
 #include "engine/sdl/PictureCache.h"
@@ -20,7 +22,7 @@ namespace quistel {
 // uneven scale come out right) as triangles, pictures and text come from caches. The
 // renderer must outlive this object; nothing is presented here.
 class SdlRenderer {
-public:
+  public:
     struct Stats {
         std::uint64_t frames = 0;
         std::uint64_t commands = 0;
@@ -42,20 +44,28 @@ public:
     FontCache& Fonts() { return *fonts_; }
     TextCache& Texts() { return texts_; }
     PictureCache& Pictures() { return pictures_; }
+    CoverageMaskCache& Masks() { return masks_; }
     const Stats& GetStats() const { return stats_; }
 
-private:
+  private:
     void DrawBox(const DrawCommand& cmd);
-    // Upright opaque boxes in whole pixels: the common case, and the one software drawing can
-    // make cheap.
-    void DrawOpaqueAlignedBox(const DrawCommand& cmd, float radius, float border, int segments);
-    void FillAlignedRoundedRect(int x0, int y0, int x1, int y1, int cx, int cy, int segments,
-                                SDL_Color color);
-    void AddBand(int x, int y, int w, int h, SDL_Color color);
-    struct Corner {
-        float x, y, dx, dy;  // the corner's centre and which way its arc bulges
+    // Upright boxes in whole pixels, the common case: straight bands, and corners from cached
+    // coverage masks. False when the corners are too big for a mask.
+    bool DrawAlignedBox(const DrawCommand& cmd, float radius, float border);
+    // Any box through any map, its edges feathered across a pixel.
+    void DrawFeatheredBox(const DrawCommand& cmd, float radius, float border);
+    // A distance from a box's outer edge in pixels, outward positive, plus so many of the
+    // border's width at each point.
+    struct Offset {
+        float base = 0;
+        float border = 0;
+        float At(float width) const { return base + border * width; }
     };
-    static std::array<Corner, 4> AlignedCorners(int x0, int y0, int x1, int y1, int cx, int cy);
+    // The band between two offsets, shaded by a row of the feather profile that covers
+    // [from, to]; plain colour without a profile.
+    void FeatherStrip(SDL_Texture* profile, Offset inside, Offset outside, int row, Offset from,
+                      Offset to, SDL_Color color);
+    void AddBand(int x, int y, int w, int h, SDL_Color color);
     void DrawPicture(const DrawCommand& cmd);
     void DrawPlaceholder(const DrawCommand& cmd);
     void DrawText(const DrawCommand& cmd);
@@ -63,9 +73,10 @@ private:
     // Sets the clip for a command; false when nothing of it can show.
     bool ApplyClip(const DrawCommand& cmd);
 
-    // Outline of a rounded rectangle inset from [0, w] x [0, h], counter-clockwise.
+    // Outline of a rounded rectangle inset from [0, w] x [0, h], counter-clockwise; the
+    // direction of each point's outward normal goes to normalAngles_.
     void RoundedOutline(float w, float h, float radius, float inset, int segments,
-                        std::vector<Vec2>& out) const;
+                        std::vector<Vec2>& out);
     // How many canvas pixels one local unit of this map covers, roughly.
     float PixelsPerUnit(const Affine2D& map) const;
     SDL_Vertex Vertex(const Affine2D& map, Vec2 local, SDL_Color color, Vec2 uv = {}) const;
@@ -82,9 +93,12 @@ private:
     std::shared_ptr<FontCache> fonts_;
     TextCache texts_;
     PictureCache pictures_;
+    CoverageMaskCache masks_;
+    FeatherProfileCache feathers_;
     Letterbox letterbox_;
     Letterbox::PixelRect clip_{};
     bool clipSet_ = false;
+    bool software_ = false;
     Color barColor_{24, 24, 28, 255};
     Color canvasColor_{0, 0, 0, 255};
     Stats stats_;
@@ -92,6 +106,14 @@ private:
     std::vector<int> indices_;
     std::vector<Vec2> outline_;
     std::vector<Vec2> inner_;
+    std::vector<float> normalAngles_;
+    // A box's edge in pixels: a point of its outline, the outward normal there, and how wide
+    // the border is at that point.
+    struct EdgePoint {
+        Vec2 outer, normal;
+        float border;
+    };
+    std::vector<EdgePoint> edge_;
 };
 
 }  // namespace quistel

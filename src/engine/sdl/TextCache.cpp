@@ -37,6 +37,9 @@ const TextCache::Line* TextCache::Get(const std::string& text, int pixelSize, bo
         }
         if (line.texture) {
             SDL_SetTextureBlendMode(line.texture.get(), SDL_BLENDMODE_BLEND);
+            // Text is drawn 1:1 on whole pixels, which filtering leaves as it is; only text that is
+            // turned, scaled or past the largest font size is sampled between pixels.
+            SDL_SetTextureScaleMode(line.texture.get(), SDL_ScaleModeLinear);
             ++created_;
         } else if (!reportedFailure_) {
             reportedFailure_ = true;
