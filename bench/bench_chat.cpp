@@ -89,7 +89,8 @@ bool Showing(WindowType type) {
 }
 
 // The first level of the shipped story from its start to the pass window at 60 frames a
-// second of virtual time, taking the first option at every choice (about 17 seconds of play).
+// second of virtual time, taking the first option at every choice (about 22 seconds of play:
+// the chapter card, then each line after the time the row before it takes to read).
 void PlayLevel(benchmark::State& state) {
     InstallEnvironment();
     SdlHeadless headless;

@@ -118,6 +118,8 @@ void Chat::Bind() {
     paceText = ComponentAt<Label>(root, Paths::kPaceText);
     if (auto* paceButton = ComponentAt<Button>(root, Paths::kPaceBtn))
         paceButton->AddListener(WhileAlive(root, [](Chat& chat) { chat.CyclePace(); }));
+    else
+        Log::Get().warn("聊天界面缺少速度按钮{}，聊天按偏好设置里的速度播放", Paths::kPaceBtn);
     bottom = root.Find(Paths::kBottom);
     if (bottom != nullptr) bottomHomeY_ = bottom->position.y;
     girlName = ComponentAt<Label>(root, Paths::kGirlName);
