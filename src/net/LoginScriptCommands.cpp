@@ -91,7 +91,7 @@ void Type(Node& root, const char* path, const std::string& text) {
 bool PlayOneStep(std::string& why) {
     if (Node* tips = OpenWindowNode(WindowType::TipsWindow)) {
         Node* msg = tips->Find("Panel/Msg");
-        auto* label = msg != nullptr ? msg->GetComponent<Label>() : nullptr;
+        auto* label = msg != nullptr ? msg->GetComponentInChildren<Label>() : nullptr;
         why = fmt::format("the game showed the message \"{}\" instead of the lobby",
                           label != nullptr ? label->Text() : std::string());
         return false;

@@ -1,8 +1,12 @@
 #include "ui/TipsWindow.h"
 
+#include <algorithm>
+
 #include "engine/Node.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/ScrollList.h"
+#include "platform/Log.h"
 
 namespace quistel {
 
@@ -12,10 +16,25 @@ void TipsWindow::RegisterUIEvent() {
     contentText = nullptr;
     btn = nullptr;
     EnterBtnAction = nullptr;
+    panel_ = nullptr;
+    messageView_ = nullptr;
     Node* root = GetRoot();
     if (root == nullptr) return;
+    panel_ = root->Find("Panel");
     if (Node* title = root->Find("Panel/Title")) titleText = title->GetComponent<Label>();
-    if (Node* msg = root->Find("Panel/Msg")) contentText = msg->GetComponent<Label>();
+    if (Node* msg = root->Find("Panel/Msg")) {
+        contentText = msg->GetComponentInChildren<Label>();
+        messageView_ = msg->GetComponent<ScrollList>();
+    }
+    if (panel_ != nullptr && messageView_ != nullptr)
+        chrome_ = panel_->RectSize().y - messageView_->GetNode().RectSize().y;
+    if (contentText != nullptr && messageView_ != nullptr) {
+        Node* text = &contentText->GetNode();
+        messageView_->SetDataSource({[] { return 1; }, [this](int) { return messageHeight_; },
+                                     [text](ScrollList&, int) { return text; }});
+    } else {
+        Log::Get().error("消息框模板缺少 Panel/Msg 的滚动区或文字，长消息无法滚动");
+    }
     if (Node* enter = root->Find("Panel/EnterBtn")) btn = enter->GetComponent<Button>();
     if (btn != nullptr) btn->AddListener([this] { OnConfirm(); });
     if (Node* close = root->Find("Panel/CloseBtn"))
@@ -30,8 +49,22 @@ void TipsWindow::ShowTips(const std::string& title, const std::string& msg,
     if (GetRoot() != nullptr) {
         if (titleText != nullptr) titleText->SetText(title);
         if (contentText != nullptr) contentText->SetText(msg);
+        FitMessage();
     }
     EnterBtnAction = std::move(enterBtnAction);
+}
+
+void TipsWindow::FitMessage() {
+    if (panel_ == nullptr || messageView_ == nullptr || contentText == nullptr) return;
+    const float width = messageView_->GetNode().RectSize().x;
+    const float wanted = contentText->PreferredHeight(width);
+    const float least = contentText->LineHeight() * kMinMessageLines;
+    const float most = std::max(least, kMaxPanelHeight - chrome_);
+    const float box = std::clamp(wanted, least, most);
+    panel_->size.y = chrome_ + box;
+    // A short message fills the box, so the label's own alignment centres it.
+    messageHeight_ = std::max(wanted, box);
+    messageView_->ReloadData();
 }
 
 void TipsWindow::OnConfirm() {

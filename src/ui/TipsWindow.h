@@ -10,11 +10,20 @@ namespace quistel {
 
 class Button;
 class Label;
+class Node;
+class ScrollList;
 
 // The message box: a title, a message and a confirm button over a dim mask that keeps taps
-// from the screens below. Confirm runs the caller's callback once and closes the box.
+// from the screens below. Confirm runs the caller's callback once and closes the box. The
+// panel grows with its message up to a height that leaves the screen's edges free; a longer
+// message scrolls between the title and the button.
 class TipsWindow : public BaseWindow {
   public:
+    // The tallest the panel grows, in screen units.
+    static constexpr float kMaxPanelHeight = 1000;
+    // The message's box is never shorter than this many lines, so a short box still reads as one.
+    static constexpr int kMinMessageLines = 2;
+
     void RegisterUIEvent() override;
 
     // Sets what the open box shows and what confirm does (none: confirm only closes).
@@ -23,11 +32,18 @@ class TipsWindow : public BaseWindow {
 
   private:
     void OnConfirm();
+    // Sizes the panel to the message and shows the message from its start.
+    void FitMessage();
 
     Label* titleText = nullptr;
     Label* contentText = nullptr;
     Button* btn = nullptr;
     std::function<void()> EnterBtnAction;
+    Node* panel_ = nullptr;
+    ScrollList* messageView_ = nullptr;
+    // The panel's height less the message's box: the title, the button and their margins.
+    float chrome_ = 0;
+    float messageHeight_ = 0;
     // Counts ShowTips calls, so that a callback which shows a new message keeps the box open.
     std::uint64_t shown_ = 0;
 };

@@ -97,7 +97,7 @@ TEST_F(SecondClockTest, AMinorIsStoppedAtTheDailyLimit) {
             Node* root = Tips()->GetRoot();
             ASSERT_NE(root, nullptr);
             EXPECT_EQ(root->Find("Panel/Title")->GetComponent<Label>()->Text(), TheGameUtils::TIP_WIN_NAME);
-            EXPECT_EQ(root->Find("Panel/Msg")->GetComponent<Label>()->Text(), kLimitText);
+            EXPECT_EQ(root->Find("Panel/Msg")->GetComponentInChildren<Label>()->Text(), kLimitText);
             // The counter is off the list: no further seconds are counted.
             const int played = Model().ChildGameTime().Value();
             Run(3);

@@ -348,7 +348,7 @@ TEST_F(WindowManagerTest, ConfirmRunsTheCallbackOnceAndClosesTheBox) {
         Node* root = tips->GetRoot();
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root->Find("Panel/Title")->GetComponent<Label>()->Text(), "提示");
-        EXPECT_EQ(root->Find("Panel/Msg")->GetComponent<Label>()->Text(), "体力不足");
+        EXPECT_EQ(root->Find("Panel/Msg")->GetComponentInChildren<Label>()->Text(), "体力不足");
         ASSERT_TRUE(Tap(root->Find("Panel/EnterBtn")));
         EXPECT_EQ(runs, c.withCallback ? 1 : 0);
         EXPECT_EQ(tips->IsVisible(), c.openAfter);

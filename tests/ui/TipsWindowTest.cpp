@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/TextMeasurer.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/ScrollList.h"
+#include "support/GameFixture.h"
+#include "support/ScreenRect.h"
+#include "ui/TipsWindow.h"
+#include "ui/WindowManager.h"
+
+namespace quistel::test {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr float kEps = 0.5f;
+
+std::string Repeat(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+// The shipped message box, measured with the fixed metric: 16 characters to a line.
+class TipsWindowTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        Engine::Reset();
+        GameFixture::SetUp();
+        TextMeasurer::Install(std::make_shared<FixedTextMeasurer>());
+    }
+    void TearDown() override {
+        Engine::Reset();
+        GameFixture::TearDown();
+    }
+
+    static void Run(double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += kFrame) Engine::Get().Step(kFrame);
+    }
+
+    // Opens the box on a message and lets its entrance settle.
+    static Node& Show(const std::string& msg) {
+        WindowManager::Instance().ShowTips("提示", msg);
+        Run(0.6);
+        Node* root = WindowManager::Instance().Find(WindowType::TipsWindow)->GetRoot();
+        EXPECT_NE(root, nullptr);
+        return *root;
+    }
+};
+
+TEST_F(TipsWindowTest, PanelGrowsWithItsMessageThenTheMessageScrollsBetweenTitleAndButton) {
+    struct Case {
+        const char* what;
+        std::string msg;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"one line", "体力不足", false},
+        {"a few lines", Repeat("体力不够了，看一段视频就能把体力补满。", 3), false},
+        {"far more than fits", Repeat("存档没能写入，游戏每分钟会再试一次。", 40), true},
+    };
+    float lastHeight = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node& root = Show(c.msg);
+        Node* panel = root.Find("Panel");
+        Node* msg = root.Find("Panel/Msg");
+        ASSERT_NE(msg, nullptr);
+        auto* list = msg->GetComponent<ScrollList>();
+        ASSERT_NE(list, nullptr);
+        auto* text = msg->GetComponentInChildren<Label>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->Text(), c.msg);
+
+        const float height = panel->RectSize().y;
+        EXPECT_GT(height, lastHeight) << "the box grows with its message";
+        EXPECT_LE(height, TipsWindow::kMaxPanelHeight + kEps);
+        if (c.scrolls) {
+            EXPECT_NEAR(height, TipsWindow::kMaxPanelHeight, kEps);
+        }
+        lastHeight = height;
+        const Rect box = ScreenRect(*panel);
+        EXPECT_NEAR(box.y + box.h / 2, 640, kEps) << "centred on the screen";
+
+        const Rect view = ScreenRect(*msg);
+        const Rect title = ScreenRect(*root.Find("Panel/Title"));
+        const Rect button = ScreenRect(*root.Find("Panel/EnterBtn"));
+        EXPECT_FALSE(view.Overlaps(title))
+            << Describe(view) << " over the title " << Describe(title);
+        EXPECT_FALSE(view.Overlaps(button))
+            << Describe(view) << " over the button " << Describe(button);
+        EXPECT_GE(view.y, box.y);
+        EXPECT_LE(Top(view), Top(box));
+
+        // The text starts at the top of its box; a long one runs on below it.
+        const Rect lines = ScreenRect(text->GetNode());
+        EXPECT_NEAR(Top(lines), Top(view), kEps);
+        EXPECT_GE(lines.h, text->PreferredHeight(view.w) - kEps);
+        EXPECT_EQ(list->MaxScrollPosition() > 0, c.scrolls);
+        if (!c.scrolls) continue;
+
+        // The wheel and a drag both bring the end into the box.
+        Engine::Get().ScrollWheel({360, view.y + view.h / 2}, -3);
+        EXPECT_GT(list->ScrollPosition(), 0);
+        const Vec2 start{360, view.y + 40};
+        Engine::Get().PointerDown(start);
+        for (int step = 1; step <= 40; ++step) {
+            Engine::Get().PointerMove({start.x, start.y + static_cast<float>(step) * 50});
+            Engine::Get().Step(kFrame);
+        }
+        Engine::Get().PointerUp({start.x, start.y + 2000});
+        Run(1.5);
+        EXPECT_NEAR(list->ScrollPosition(), list->MaxScrollPosition(), kEps);
+        EXPECT_NEAR(ScreenRect(text->GetNode()).y, view.y, kEps) << "the last line shows";
+        EXPECT_FALSE(ScreenRect(*msg).Overlaps(ScreenRect(*root.Find("Panel/EnterBtn"))));
+    }
+}
+
+// A second message in the same open box sizes the box anew and starts at its first line.
+TEST_F(TipsWindowTest, ANewMessageInTheOpenBoxStartsAtItsTop) {
+    Node& root = Show(Repeat("很长的一条消息。", 120));
+    auto* list = root.Find("Panel/Msg")->GetComponent<ScrollList>();
+    ASSERT_NE(list, nullptr);
+    list->SetNormalizedPosition(1);
+    WindowManager::Instance().ShowTips("提示", "短消息");
+    Run(0.1);
+    EXPECT_FLOAT_EQ(list->ScrollPosition(), 0);
+    EXPECT_FLOAT_EQ(list->MaxScrollPosition(), 0);
+    EXPECT_LT(root.Find("Panel")->RectSize().y, TipsWindow::kMaxPanelHeight / 2);
+}
+
+}  // namespace
+}  // namespace quistel::test
