@@ -21,7 +21,7 @@ AdInitListener& InitListener() {
 }
 
 void NoVideoBanner() {
-    CommonUI::Instance().ShowBannerTips(RewardedAdController::kNoVideo, false, 0.8f, 141);
+    CommonUI::Instance().ShowBannerTips(RewardedAdController::kNoVideo, BannerKind::Error, 0.8f, 141);
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ void ChooseWayWin::OnAccount() {
         return;
     }
     Log::Get().info("{}", result.error);
-    CommonUI::Instance().ShowBannerTips("电脑上不能用本机号码登录", true);
+    CommonUI::Instance().ShowBannerTips("电脑上不能用本机号码登录", BannerKind::Error);
 }
 
 }  // namespace quistel

@@ -28,8 +28,8 @@ namespace quistel {
 
 namespace {
 
-const Color kExitColor{0x8D, 0x7B, 0x74, 0xFF};
-const Color kExitOffColor{0xD6, 0xCB, 0xC6, 0xFF};
+const Color kExitColor{0x7A, 0x68, 0x62, 0xFF};
+const Color kExitOffColor{0x83, 0x72, 0x6C, 0xFF};
 
 void Bind(Node& root, const char* path, std::function<void()> handler) {
     if (Node* node = root.Find(path))
@@ -271,7 +271,7 @@ void EnterGameWin::StopClearing(const std::string& banner) {
     Log::Get().warn("本地存档没有清除: {}", banner);
     clearing_ = false;
     CommonUI::Instance().HideMaskUI();
-    CommonUI::Instance().ShowBannerTips(banner, true);
+    CommonUI::Instance().ShowBannerTips(banner, BannerKind::Error);
     ShowClearing();
 }
 

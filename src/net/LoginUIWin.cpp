@@ -158,7 +158,7 @@ void LoginUIWin::OnInitAnswer(const std::string& body) {
 void LoginUIWin::OnInitFailed(const std::string& why) {
     Log::Get().warn("连接服务器失败（{}），按正式版本继续登录", why);
     OtherDataManager::Instance().HotSwitch = true;
-    CommonUI::Instance().ShowBannerTips("暂时连不上服务器，请检查网络", true);
+    CommonUI::Instance().ShowBannerTips("暂时连不上服务器，请检查网络", BannerKind::Error);
     AfterCheckIn();
 }
 
@@ -220,7 +220,7 @@ void LoginUIWin::RouteGuest() {
 }
 
 void LoginUIWin::BackToChooseWay(const std::string& banner) {
-    CommonUI::Instance().ShowBannerTips(banner, true);
+    CommonUI::Instance().ShowBannerTips(banner, BannerKind::Error);
     WindowManager::Instance().OpenWindow(WindowType::ChooseWayWin);
 }
 
@@ -270,7 +270,7 @@ void LoginUIWin::OnRegisterAnswer(const std::string& body) {
     const bool kept = NetworkFun::Instance().setRAuthLogin(*answer);
     RouteGuest();
     // After the route, so the way's own banner does not cover this one.
-    if (!kept) CommonUI::Instance().ShowBannerTips(kGuestNotKept, true);
+    if (!kept) CommonUI::Instance().ShowBannerTips(kGuestNotKept, BannerKind::Error);
 }
 
 void LoginUIWin::RegisterFailed(const std::string& banner) {

@@ -26,8 +26,8 @@ namespace quistel {
 
 namespace {
 
-const Color kSubmitColor{0xFF, 0x8A, 0x80, 0xFF};
-const Color kSubmitRestingColor{0xF6, 0xC9, 0xC3, 0xFF};
+const Color kSubmitColor{0xB8, 0x47, 0x3C, 0xFF};
+const Color kSubmitRestingColor{0x83, 0x72, 0x6C, 0xFF};
 
 std::string FieldText(Node& root, const char* path) {
     if (Node* node = root.Find(path))
@@ -177,13 +177,13 @@ void RealNameWin::OnSubmit() {
     const std::string name = RemoveAllWhiteSpace(FieldText(*root, "Panel/NameInput"));
     // A number that cannot be a real one is not worth the server's time.
     if (auto fault = FormFault(name, number, AppEnvironment::Get().clock->LocalNow())) {
-        CommonUI::Instance().ShowBannerTips(*fault);
+        CommonUI::Instance().ShowBannerTips(*fault, BannerKind::Error);
         return;
     }
     auto auth = NetUtils::GetUserAuth();
     if (!auth) {
         Log::Get().error("实名认证时没有登录账号");
-        CommonUI::Instance().ShowBannerTips("登录已失效，请返回重新登录", true);
+        CommonUI::Instance().ShowBannerTips("登录已失效，请返回重新登录", BannerKind::Error);
         return;
     }
     tempIdCard.Clear();
@@ -221,7 +221,7 @@ void RealNameWin::OnAnswer(const quistel::RCode& answer) {
     tempIdCard.Clear();
     Log::Get().info("RCode code: {0}", answer.code());
     if (answer.code() != 1) {
-        CommonUI::Instance().ShowBannerTips(kRefused);
+        CommonUI::Instance().ShowBannerTips(kRefused, BannerKind::Error);
         // An answer slower than the button's pause must not leave it off for good.
         if (pauseOver_) SetSubmitEnabled(true);
         return;
@@ -246,7 +246,7 @@ void RealNameWin::OnAnswer(const quistel::RCode& answer) {
 void RealNameWin::OnCheckFailed() {
     checking_ = false;
     tempIdCard.Clear();
-    CommonUI::Instance().ShowBannerTips("实名认证没有完成，请稍后再试", true);
+    CommonUI::Instance().ShowBannerTips("实名认证没有完成，请稍后再试", BannerKind::Error);
     SetSubmitEnabled(true);
 }
 

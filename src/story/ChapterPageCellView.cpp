@@ -138,7 +138,7 @@ void ChapterPageCellView::OpenLevelPage() {
 }
 
 void ChapterPageCellView::Tips() {
-    CommonUI::Instance().ShowBannerTips(kLockedTip, false, 0.8f, 141);
+    CommonUI::Instance().ShowBannerTips(kLockedTip, BannerKind::Notice, 0.8f, 141);
 }
 
 }  // namespace quistel

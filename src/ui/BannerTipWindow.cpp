@@ -1,5 +1,7 @@
 #include "ui/BannerTipWindow.h"
 
+#include <algorithm>
+
 #include "engine/Node.h"
 #include "engine/ResourceLoader.h"
 #include "engine/TweenManager.h"
@@ -12,12 +14,16 @@ namespace quistel {
 
 namespace {
 
-// The two styles drawn as rounded boxes while the style pictures are not shipped.
-constexpr Color kNormalFill{255, 255, 255, 255};
-constexpr Color kNormalBorder{255, 156, 143, 255};
-constexpr Color kNormalText{74, 59, 54, 255};
-constexpr Color kGrayFill{74, 59, 54, 230};
-constexpr Color kGrayText{255, 244, 236, 255};
+// How a kind is drawn as a rounded box while its picture is not shipped.
+struct BannerStyle {
+    Color fill;
+    Color border;
+    Color text;
+};
+
+constexpr float kBorderWidth = 3;
+constexpr BannerStyle kNoticeStyle{{255, 255, 255, 255}, {255, 156, 143, 255}, {74, 59, 54, 255}};
+constexpr BannerStyle kErrorStyle{{74, 59, 54, 235}, {255, 112, 100, 255}, {255, 244, 236, 255}};
 
 const std::string& EmptyText() {
     static const std::string empty;
@@ -27,9 +33,15 @@ const std::string& EmptyText() {
 }  // namespace
 
 void BannerTipWindow::Bind() {
-    if (image == nullptr) image = GetNode().GetComponent<Image>();
+    if (bound_) return;
+    bound_ = true;
+    Node& node = GetNode();
+    if (image == nullptr) image = node.GetComponent<Image>();
     if (msg == nullptr)
-        if (Node* text = GetNode().Find("Msg")) msg = text->GetComponent<Label>();
+        if (Node* text = node.Find("Msg")) msg = text->GetComponent<Label>();
+    minHeight_ = node.RectSize().y;
+    padding_ = msg != nullptr ? minHeight_ - msg->GetNode().RectSize().y : 0;
+    if (msg == nullptr) Log::Get().error("横幅 {} 没有文字 Msg", node.Name());
 }
 
 const std::string& BannerTipWindow::Message() const {
@@ -44,20 +56,30 @@ void BannerTipWindow::ApplyStyle() {
         image->color = Color{};
         return;
     }
+    const BannerStyle& style = kind_ == BannerKind::Error ? kErrorStyle : kNoticeStyle;
     image->SetPicture("", "");
-    image->color = isGray_ ? kGrayFill : kNormalFill;
-    image->borderWidth = isGray_ ? 0.0f : 3.0f;
-    image->borderColor = kNormalBorder;
-    if (msg != nullptr) msg->color = isGray_ ? kGrayText : kNormalText;
+    image->color = style.fill;
+    image->borderWidth = kBorderWidth;
+    image->borderColor = style.border;
+    if (msg != nullptr) msg->color = style.text;
 }
 
-void BannerTipWindow::ShowTips(const std::string& text, bool isGray, float aTime, float stayTime,
-                               float rise) {
+void BannerTipWindow::FitText() {
+    if (msg == nullptr) return;
+    const float width = msg->GetNode().RectSize().x;
+    const auto lines = static_cast<int>(msg->LinesAt(width).size());
+    const float text = msg->LineHeight() * static_cast<float>(std::clamp(lines, 1, kMaxLines));
+    GetNode().size.y = std::max(minHeight_, text + padding_);
+}
+
+void BannerTipWindow::ShowTips(const std::string& text, BannerKind kind, float aTime,
+                               float stayTime, float rise) {
     Bind();
     if (msg != nullptr) msg->SetText(text);
     moveY = rise;
-    isGray_ = isGray;
+    kind_ = kind;
     ApplyStyle();
+    FitText();
 
     Node& node = GetNode();
     restY_ = node.position.y;

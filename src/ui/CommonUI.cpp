@@ -71,7 +71,7 @@ void CommonUI::ReleaseNotice(Node& node) {
     ObjectPool::Main().Recycle(node, &UIRoot::GetRecyclePool());
 }
 
-void CommonUI::ShowBanner(const char* item, Vec2 localPos, const std::string& msg, bool isGray,
+void CommonUI::ShowBanner(const char* item, const std::string& msg, BannerKind kind,
                           float stayTime, float moveY) {
     EnsurePoolItems();
     auto banners = Banners();
@@ -82,7 +82,7 @@ void CommonUI::ShowBanner(const char* item, Vec2 localPos, const std::string& ms
 
     Node* node = ObjectPool::Main().Get(item, &UIRoot::GetNoticeStation());
     if (node == nullptr) return;
-    node->position = localPos;
+    node->position = {0, kBannerTopY};
     node->scale = {1, 1};
     auto* banner = node->GetComponent<BannerTipWindow>();
     if (banner == nullptr) {
@@ -91,19 +91,20 @@ void CommonUI::ShowBanner(const char* item, Vec2 localPos, const std::string& ms
         return;
     }
     const float aTime = n == 1 ? 0.0f : kExtraStay;
-    banner->ShowTips(msg, isGray, aTime, stayTime, moveY);
+    banner->ShowTips(msg, kind, aTime, stayTime, moveY);
 }
 
-void CommonUI::ShowBannerTips(const std::string& msg, bool isGray, float stayTime, float moveY) {
-    ShowBanner(kBannerTipWindow, {0, 0}, msg, isGray, stayTime, moveY);
+void CommonUI::ShowBannerTips(const std::string& msg, BannerKind kind, float stayTime,
+                              float moveY) {
+    ShowBanner(kBannerTipWindow, msg, kind, stayTime, moveY);
 }
 
 void CommonUI::BannerTip(const std::string& msg, float stayTime, float moveY) {
-    ShowBanner(kBannerTip, {0, kBannerTipY}, msg, true, stayTime, moveY);
+    ShowBanner(kBannerTip, msg, BannerKind::Notice, stayTime, moveY);
 }
 
 void CommonUI::ShowShareImgTips(const std::string& msg, float stayTime, float moveY) {
-    ShowBanner(kShareImgTipWin, {0, 0}, msg, true, stayTime, moveY);
+    ShowBanner(kShareImgTipWin, msg, BannerKind::Notice, stayTime, moveY);
 }
 
 void CommonUI::ShowGoldTip(int money) {

@@ -9,6 +9,7 @@
 #include "engine/Math.h"
 #include "engine/MonoSingleton.h"
 #include "engine/TweenSequence.h"
+#include "ui/BannerKind.h"
 
 namespace quistel {
 
@@ -33,7 +34,13 @@ class CommonUI : public MonoSingleton<CommonUI> {
     static constexpr float kDefaultMoveY = 141;
     // A new banner finds this many readable ones at most; older ones fade away.
     static constexpr std::size_t kReadableBanners = 4;
-    static constexpr float kBannerTipY = 450;
+    // Screens keep their top bar within this many units of the top of the screen.
+    static constexpr float kTopBarHeight = 136;
+    // Where every banner starts: its top edge, above the middle of the screen. Four stacked at
+    // the usual rise reach up to the top bars and no further; the screens keep their fields,
+    // buttons and links below the lowest banner.
+    static constexpr float kBannerTopY =
+        640 - kTopBarHeight - static_cast<float>(kReadableBanners - 1) * kDefaultMoveY;
     // Extra stay of a banner unless exactly one other was showing.
     static constexpr float kExtraStay = 0.3f;
     static constexpr float kGoldTipRiseToY = 50;
@@ -43,9 +50,9 @@ class CommonUI : public MonoSingleton<CommonUI> {
     static constexpr double kParticleWait = 0.4;
     static constexpr double kParticleFlight = 1.0;
 
-    void ShowBannerTips(const std::string& msg, bool isGray = false, float stayTime = kDefaultStay,
-                        float moveY = kDefaultMoveY);
-    // The grey banner higher up the screen.
+    void ShowBannerTips(const std::string& msg, BannerKind kind = BannerKind::Notice,
+                        float stayTime = kDefaultStay, float moveY = kDefaultMoveY);
+    // The same notice as pooled items of their own.
     void BannerTip(const std::string& msg, float stayTime = kDefaultStay,
                    float moveY = kDefaultMoveY);
     void ShowShareImgTips(const std::string& msg, float stayTime = kDefaultStay,
@@ -81,8 +88,8 @@ class CommonUI : public MonoSingleton<CommonUI> {
 
   private:
     static void EnsurePoolItems();
-    void ShowBanner(const char* item, Vec2 localPos, const std::string& msg, bool isGray,
-                    float stayTime, float moveY);
+    void ShowBanner(const char* item, const std::string& msg, BannerKind kind, float stayTime,
+                    float moveY);
 
     std::weak_ptr<Node> maskUI;
     int maskOwners_ = 0;

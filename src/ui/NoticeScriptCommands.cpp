@@ -36,9 +36,9 @@ std::string ShownTexts() {
     return texts.empty() ? "no banner" : texts;
 }
 
-Result ShowBanner(const std::string& text, bool isGray) {
+Result ShowBanner(const std::string& text, BannerKind kind) {
     if (text.empty()) return std::string("expected the banner's text");
-    CommonUI::Instance().ShowBannerTips(text, isGray, CommonUI::kDefaultStay,
+    CommonUI::Instance().ShowBannerTips(text, kind, CommonUI::kDefaultStay,
                                         CommonUI::kDefaultMoveY);
     return std::nullopt;
 }
@@ -57,10 +57,12 @@ Result ExpectRedDot(const std::string& path, bool wanted) {
 }  // namespace
 
 void RegisterNoticeScriptCommands() {
-    PlayScript::RegisterCommand("show-banner",
-                                [](const std::string& args) { return ShowBanner(args, false); });
-    PlayScript::RegisterCommand("show-grey-banner",
-                                [](const std::string& args) { return ShowBanner(args, true); });
+    PlayScript::RegisterCommand("show-banner", [](const std::string& args) {
+        return ShowBanner(args, BannerKind::Notice);
+    });
+    PlayScript::RegisterCommand("show-error-banner", [](const std::string& args) {
+        return ShowBanner(args, BannerKind::Error);
+    });
     PlayScript::RegisterCommand("expect-banner", [](const std::string& args) -> Result {
         for (auto* banner : CommonUI::Banners())
             if (banner->Message() == args && OnScreen(*banner)) return std::nullopt;

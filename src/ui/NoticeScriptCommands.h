@@ -3,8 +3,8 @@
 namespace quistel {
 
 // Adds the play-script commands of the notices:
-//   show-banner TEXT        a banner in the usual style (not grey, 0.8 s, rising 141)
-//   show-grey-banner TEXT   the same in the grey style
+//   show-banner TEXT        a notice banner (0.8 s, rising 141)
+//   show-error-banner TEXT  the same as an error banner
 //   expect-banner TEXT      a banner showing exactly TEXT is on screen now (shown, not faded out)
 //   expect-no-banner [TEXT] no banner (showing TEXT) is on screen
 //   show-gold-tip MONEY     the rising "+MONEY"

@@ -190,7 +190,7 @@ TEST_F(SelectChapterListTest, ALockedCardSaysHowToOpenIt) {
     const auto banners = CommonUI::Banners();
     ASSERT_EQ(banners.size(), 1u);
     EXPECT_EQ(banners[0]->Message(), "通关主线剧情，收集角色线索后可解锁");
-    EXPECT_FALSE(banners[0]->IsGray());
+    EXPECT_EQ(banners[0]->Kind(), BannerKind::Notice);
     EXPECT_FALSE(WindowManager::Instance().Find(WindowType::LevelWindow)->IsOpening());
 }
 

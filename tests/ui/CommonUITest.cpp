@@ -17,6 +17,7 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
 #include "platform/Log.h"
+#include "support/ScreenRect.h"
 #include "support/TestEnvironment.h"
 #include "ui/BannerTipWindow.h"
 #include "ui/CommonUI.h"
@@ -29,6 +30,13 @@ namespace {
 
 constexpr double kDt = 0.01;
 constexpr float kEps = 1e-3f;
+
+// A text of `count` wide characters.
+std::string Wide(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "字";
+    return text;
+}
 
 // The notices on a fresh engine, stepped by hand in frames of 10 ms.
 class CommonUITest : public ::testing::Test {
@@ -137,7 +145,8 @@ TEST_F(CommonUITest, FiveQuickBannersStackFourReadableAndRiseWithoutOverlap) {
     // Every banner rose by 141 for each newer one: nobody lands on anybody.
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_NEAR(nodes[i]->position.y, 141.0f * static_cast<float>(4 - i), kEps);
+        EXPECT_NEAR(nodes[i]->position.y,
+                    CommonUI::kBannerTopY + 141.0f * static_cast<float>(4 - i), kEps);
         EXPECT_NEAR(nodes[i]->position.x, 0, kEps);
     }
     // A sixth pushes out the two oldest (n - 3 = 2); four stay readable.
@@ -145,51 +154,120 @@ TEST_F(CommonUITest, FiveQuickBannersStackFourReadableAndRiseWithoutOverlap) {
     Run(0.3);
     EXPECT_NEAR(nodes[1]->opacity, 0, kEps);
     EXPECT_EQ(Readable(), 4);
-    EXPECT_NEAR(nodes[4]->position.y, 141, kEps);
+    EXPECT_NEAR(nodes[4]->position.y, CommonUI::kBannerTopY + 141, kEps);
 }
 
-TEST_F(CommonUITest, BannerKindsHaveTheirPlaceAndStyle) {
+// Every kind starts at the same place; the two looks differ in fill, border and text.
+TEST_F(CommonUITest, BannerKindsHaveTheirPlaceAndLook) {
     struct Case {
         const char* item;
-        float y;
-        bool gray;
+        BannerKind kind;
     };
-    const Case cases[] = {{CommonUI::kBannerTipWindow, 0, false},
-                          {CommonUI::kBannerTip, 450, true},
-                          {CommonUI::kShareImgTipWin, 0, true}};
+    const Case cases[] = {{CommonUI::kBannerTipWindow, BannerKind::Notice},
+                          {CommonUI::kBannerTipWindow, BannerKind::Error},
+                          {CommonUI::kBannerTip, BannerKind::Notice},
+                          {CommonUI::kShareImgTipWin, BannerKind::Notice}};
+    struct Look {
+        Color fill, border, text;
+    };
+    Look looks[2];
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.item);
+        SCOPED_TRACE(std::string(c.item) + (c.kind == BannerKind::Error ? " error" : " notice"));
         Engine::Reset();
         UIRoot::Init();
         const std::string item = c.item;
-        if (item == CommonUI::kBannerTipWindow) Ui().ShowBannerTips("提示", false);
+        if (item == CommonUI::kBannerTipWindow) Ui().ShowBannerTips("提示", c.kind);
         if (item == CommonUI::kBannerTip) Ui().BannerTip("提示");
         if (item == CommonUI::kShareImgTipWin) Ui().ShowShareImgTips("提示");
         BannerTipWindow* banner = Newest();
         ASSERT_NE(banner, nullptr);
         EXPECT_EQ(banner->GetNode().Name(), item);
-        EXPECT_NEAR(banner->GetNode().position.y, c.y, kEps);
-        EXPECT_EQ(banner->IsGray(), c.gray);
-        EXPECT_STREQ(banner->BackgroundName(), c.gray ? "common_di9" : "common_di8");
+        EXPECT_NEAR(banner->GetNode().position.y, CommonUI::kBannerTopY, kEps);
+        EXPECT_EQ(banner->Kind(), c.kind);
+        EXPECT_STREQ(banner->BackgroundName(),
+                     c.kind == BannerKind::Error ? "common_di9" : "common_di8");
         EXPECT_EQ(banner->Message(), "提示");
         EXPECT_FLOAT_EQ(banner->MoveY(), 141);
+        const Image& pill = *banner->GetNode().GetComponent<Image>();
+        EXPECT_GT(pill.borderWidth, 0);
+        looks[c.kind == BannerKind::Error ? 1 : 0] = {pill.color, pill.borderColor,
+                                                      banner->msg->color};
     }
+    EXPECT_NE(looks[0].fill, looks[1].fill);
+    EXPECT_NE(looks[0].border, looks[1].border);
+    EXPECT_NE(looks[0].text, looks[1].text);
+}
+
+// The pill holds its text: one line in the one-line pill, more lines in a taller pill, and no
+// taller than three lines, which still clears the banner above it.
+TEST_F(CommonUITest, BannerGrowsWithItsLinesUpToThree) {
+    struct Case {
+        int chars;  // 19 wide characters make a line at the banner's width
+        int lines;
+    };
+    float heights[5] = {};
+    const Case cases[] = {{4, 1}, {19, 1}, {30, 2}, {50, 3}, {200, 3}};
+    for (int i = 0; i < 5; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.chars);
+        Engine::Reset();
+        UIRoot::Init();
+        Ui().ShowBannerTips(Wide(c.chars));
+        BannerTipWindow* banner = Newest();
+        const Label& label = *banner->msg;
+        const Rect pill = ScreenRect(banner->GetNode());
+        const Rect box = ScreenRect(label.GetNode());
+        heights[i] = pill.h;
+        const auto lines = static_cast<int>(label.LinesAt(box.w).size());
+        EXPECT_EQ(std::min(lines, BannerTipWindow::kMaxLines), c.lines);
+        // The text's box lies inside the pill, with the pill's rounded ends clear of it.
+        EXPECT_GE(box.x, pill.x + 20);
+        EXPECT_LE(Right(box), Right(pill) - 20);
+        EXPECT_GE(box.y, pill.y);
+        EXPECT_LE(Top(box), Top(pill));
+        EXPECT_GE(box.h + kEps, label.LineHeight() * static_cast<float>(c.lines));
+        // It hangs from its top edge.
+        EXPECT_NEAR(Top(pill), 640 + CommonUI::kBannerTopY, kEps);
+        EXPECT_LT(pill.h, CommonUI::kDefaultMoveY);
+    }
+    EXPECT_FLOAT_EQ(heights[0], heights[1]);
+    EXPECT_LT(heights[1], heights[2]);
+    EXPECT_LT(heights[2], heights[3]);
+    EXPECT_FLOAT_EQ(heights[3], heights[4]);
+
+    // Four three-line banners in a row stand apart once they have risen.
+    Engine::Reset();
+    UIRoot::Init();
+    for (int i = 0; i < 4; ++i) {
+        Ui().ShowBannerTips(Wide(60));
+        Run(0.05);
+    }
+    Run(0.4);
+    auto banners = CommonUI::Banners();
+    ASSERT_EQ(banners.size(), 4u);
+    for (std::size_t i = 0; i + 1 < banners.size(); ++i)
+        EXPECT_FALSE(
+            ScreenRect(banners[i]->GetNode()).Overlaps(ScreenRect(banners[i + 1]->GetNode())));
 }
 
 TEST_F(CommonUITest, FinishedBannerComesBackFromThePoolFresh) {
-    Ui().ShowBannerTips("一");
+    // Both leave the pool taller and in the error look.
+    Ui().ShowBannerTips(Wide(60), BannerKind::Error);
     Node* first = &Newest()->GetNode();
+    const float oneLine = Template::Instantiate(CommonUI::kBannerTipWindow)->RectSize().y;
     Run(0.2);
-    Ui().ShowBannerTips("二");
+    Ui().ShowBannerTips(Wide(60), BannerKind::Error);
     Run(2.5);
     EXPECT_EQ(ObjectPool::Main().ParkedCount(CommonUI::kBannerTipWindow), 2u);
     Ui().ShowBannerTips("三");
     BannerTipWindow* again = Newest();
     EXPECT_TRUE(again->GetNode().Name() == CommonUI::kBannerTipWindow);
     EXPECT_TRUE(&again->GetNode() == first || ObjectPool::Main().CameFromPool(again->GetNode()));
-    EXPECT_NEAR(again->GetNode().position.y, 0, kEps);
+    EXPECT_NEAR(again->GetNode().position.y, CommonUI::kBannerTopY, kEps);
     EXPECT_FLOAT_EQ(again->GetNode().opacity, 0);
     EXPECT_EQ(again->Message(), "三");
+    EXPECT_EQ(again->Kind(), BannerKind::Notice);
+    EXPECT_FLOAT_EQ(again->GetNode().RectSize().y, oneLine);
     EXPECT_EQ(CommonUI::Banners().size(), 1u);
 }
 
