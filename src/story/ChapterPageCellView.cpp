@@ -137,8 +137,14 @@ void ChapterPageCellView::OpenLevelPage() {
     if (CellStartGameBtnClickedDelegate) CellStartGameBtnClickedDelegate(_list, _titleName, _sin);
 }
 
+std::string ChapterPageCellView::LockedTip() const {
+    if (Info && Info->Plot_Fb == kMainPlot) return fmt::format(kMainLockedTip, Info->SceneValue);
+    return kLockedTip;
+}
+
 void ChapterPageCellView::Tips() {
-    CommonUI::Instance().ShowBannerTips(kLockedTip, BannerKind::Notice, 0.8f, 141);
+    CommonUI::Instance().ShowBannerTips(LockedTip(), BannerKind::Notice, CommonUI::kDefaultStay,
+                                        CommonUI::kDefaultMoveY);
 }
 
 }  // namespace quistel

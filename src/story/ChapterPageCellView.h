@@ -16,13 +16,16 @@ class Slider;
 class ChapterPageCellView : public ChapterBaseCellView {
   public:
     static constexpr const char* kLockedTip = "通关主线剧情，收集角色线索后可解锁";
+    // A main chapter opens with the flat's level; {} is the level it needs.
+    static constexpr const char* kMainLockedTip = "房屋等级达到{}级后解锁";
     static constexpr int kTagSlots = 3;
 
     void SetData(std::shared_ptr<const ChapterConfig> info, const LevelList& list) override;
     // The open button: hands the chapter's levels, title and record to the delegate.
     void OpenLevelPage();
-    // The locked card: says how to open it.
+    // The locked card: says what opens it.
     void Tips();
+    std::string LockedTip() const;
 
     void OnEnable() override;
 

@@ -1,12 +1,13 @@
 #include "story/LevelCellView.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "engine/Node.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
+#include "ui/CommonUI.h"
 
 namespace quistel {
 
@@ -27,6 +28,9 @@ void LevelCellView::Bind() {
     lockBox = root.Find("Card/LockBox");
     if (startGameBtn != nullptr)
         if (auto* button = startGameBtn->GetComponent<Button>()) button->AddListener([this] { ClickEvent(); });
+    if (lockBox != nullptr)
+        if (auto* button = lockBox->GetComponent<Button>())
+            button->AddListener([this] { LockedTips(); });
 }
 
 void LevelCellView::SetData(const LevelCellData& info) {
@@ -41,6 +45,17 @@ void LevelCellView::SetData(const LevelCellData& info) {
         for (std::size_t i = 0; i < flowersNode->ChildCount(); ++i) flowersNode->GetChild(i)->SetActive(i < shown);
     }
     _chatExtendData = ChatExtendData::From(level);
+    belong_ = level.Belong;
+    part_ = level.Part;
+}
+
+std::string LevelCellView::LockedTip() const {
+    return fmt::format(kLockedTip, belong_, part_ - 1);
+}
+
+void LevelCellView::LockedTips() {
+    CommonUI::Instance().ShowBannerTips(LockedTip(), BannerKind::Notice, CommonUI::kDefaultStay,
+                                        CommonUI::kDefaultMoveY);
 }
 
 void LevelCellView::ClickEvent() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "config/ChatExtendData.h"
 #include "engine/Component.h"
@@ -14,12 +15,18 @@ class Node;
 using OpenChatDelegate = std::function<void(const ChatExtendData& data)>;
 
 // A level of the list: "chapter-level", its name, its flowers and, while it is closed, a
-// lock over its start button.
+// lock over the card that says which level opens it.
 class LevelCellView : public Component {
   public:
+    // {0}-{1}: the level before this one.
+    static constexpr const char* kLockedTip = "通关{0}-{1}后解锁";
+
     void SetData(const LevelCellData& info);
     // The start button.
     void ClickEvent();
+    // The lock: a level opens once the one before it is passed.
+    void LockedTips();
+    std::string LockedTip() const;
 
     void OnEnable() override;
 
@@ -32,6 +39,8 @@ class LevelCellView : public Component {
     ChatExtendData _chatExtendData;
 
   private:
+    int belong_ = 0;
+    int part_ = 0;
     void Bind();
     bool bound_ = false;
 };

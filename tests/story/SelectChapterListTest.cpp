@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Label.h"
 #include "engine/widgets/ScrollList.h"
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
@@ -15,6 +17,7 @@
 #include "story/LevelWindow.h"
 #include "story/SelectFixture.h"
 #include "story/UpdateBookRedPointEvent.h"
+#include "support/ScreenRect.h"
 #include "ui/BannerTipWindow.h"
 #include "ui/CommonUI.h"
 
@@ -180,18 +183,94 @@ TEST_F(SelectChapterListTest, OnlyAChangeToTheSideStoriesClearsTheirDots) {
     EXPECT_EQ(cleared, (std::vector<int>{4, 4}));
 }
 
-TEST_F(SelectChapterListTest, ALockedCardSaysHowToOpenIt) {
-    Player().SetLevel(1);
-    ChapterPage& page = OpenPage();
-    Node& card = Card(page, 1)->GetNode();
-    ASSERT_TRUE(Shown(&card, "Card/LockBox"));
-    ASSERT_TRUE(Engine::Get().TapNode(*card.Find("Card/LockBox")));
-    Run(0.1);
-    const auto banners = CommonUI::Banners();
-    ASSERT_EQ(banners.size(), 1u);
-    EXPECT_EQ(banners[0]->Message(), "通关主线剧情，收集角色线索后可解锁");
-    EXPECT_EQ(banners[0]->Kind(), BannerKind::Notice);
-    EXPECT_FALSE(WindowManager::Instance().Find(WindowType::LevelWindow)->IsOpening());
+// Every node of the tree in drawing order: a parent before its children, siblings in order.
+void InDrawingOrder(Node& node, std::vector<Node*>& out) {
+    if (!node.ActiveSelf()) return;
+    out.push_back(&node);
+    for (Node* child : node.Children()) InDrawingOrder(*child, out);
+}
+
+// A locked card is dimmed where it shows its picture and its play mark, never over its words:
+// nothing see-through or solid is drawn over a title, tag, relationship or description, and
+// they keep their full opacity, so they read as well as on an open card.
+TEST_F(SelectChapterListTest, ALockedCardKeepsItsWordsAsReadableAsAnOpenOne) {
+    for (const bool side : {false, true}) {
+        SCOPED_TRACE(side ? "side story" : "main chapter");
+        Engine::Reset();
+        Player().SetLevel(1);
+        ChapterPage& page = OpenPage();
+        if (side) {
+            ASSERT_TRUE(TapTab(page, true));
+        }
+        Node& card = Card(page, 1)->GetNode();
+        ASSERT_TRUE(Shown(&card, "Card/LockBox"));
+        std::vector<Node*> order;
+        InDrawingOrder(card, order);
+        int words = 0;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const auto* label = order[i]->GetComponent<Label>();
+            const std::string path = order[i]->Path();
+            // The lock's own words and the play mark it greys out are not the card's words.
+            if (label == nullptr || label->Text().empty() ||
+                path.find("/LockBox/") != std::string::npos ||
+                path.find("/Card/Go/") != std::string::npos)
+                continue;
+            ++words;
+            EXPECT_FLOAT_EQ(order[i]->WorldOpacity(), 1) << order[i]->Path();
+            const Rect text = test::ScreenRect(*order[i]);
+            for (std::size_t j = i + 1; j < order.size(); ++j) {
+                const auto* image = order[j]->GetComponent<Image>();
+                if (image == nullptr || image->color.a == 0) continue;
+                EXPECT_FALSE(test::ScreenRect(*order[j]).Overlaps(text))
+                    << order[j]->Path() << " is drawn over " << order[i]->Path() << " \""
+                    << label->Text() << "\"";
+            }
+        }
+        EXPECT_GE(words, 3);
+        // The picture and the play mark are covered: the card does not look playable.
+        for (const char* covered : {"Card/BgImg", "Card/Go"}) {
+            bool veiled = false;
+            for (Node* node : order)
+                if (node->Path().find("/LockBox/") != std::string::npos &&
+                    node->GetComponent<Image>() != nullptr &&
+                    node->GetComponent<Image>()->color.a >= 0xC0 &&
+                    test::ScreenRect(*node).Overlaps(test::ScreenRect(*card.Find(covered))))
+                    veiled = true;
+            EXPECT_TRUE(veiled) << covered;
+        }
+    }
+}
+
+// A tap anywhere on a locked card names what opens it: the flat's level for a main chapter,
+// the main story and the character's clues for a side story.
+TEST_F(SelectChapterListTest, ALockedCardSaysWhatOpensIt) {
+    struct Case {
+        bool side;
+        int index;
+        const char* where;
+        const char* tip;
+    };
+    const Case cases[] = {{false, 1, "Card/Title", "房屋等级达到3级后解锁"},
+                          {false, 1, "Card/BgImg", "房屋等级达到3级后解锁"},
+                          {true, 1, "Card/DescImage", "通关主线剧情，收集角色线索后可解锁"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tip);
+        Engine::Reset();
+        Player().SetLevel(1);
+        ChapterPage& page = OpenPage();
+        if (c.side) {
+            ASSERT_TRUE(TapTab(page, true));
+        }
+        Node& card = Card(page, c.index)->GetNode();
+        ASSERT_TRUE(Shown(&card, "Card/LockBox"));
+        ASSERT_TRUE(Engine::Get().TapNode(*card.Find(c.where)));
+        Run(0.1);
+        const auto banners = CommonUI::Banners();
+        ASSERT_EQ(banners.size(), 1u);
+        EXPECT_EQ(banners[0]->Message(), c.tip);
+        EXPECT_EQ(banners[0]->Kind(), BannerKind::Notice);
+        EXPECT_FALSE(WindowManager::Instance().Find(WindowType::LevelWindow)->IsOpening());
+    }
 }
 
 TEST_F(SelectChapterListTest, OpeningACardShowsItsLevelsAndMakesItTheCurrentChapter) {

@@ -19,6 +19,8 @@
 #include "story/LevelWindow.h"
 #include "story/SelectFixture.h"
 #include "progress/ITaskModel.h"
+#include "ui/BannerTipWindow.h"
+#include "ui/CommonUI.h"
 #include "ui/RedPointSc.h"
 #include "ui/WindowFactory.h"
 
@@ -169,12 +171,28 @@ TEST_F(SelectLevelListTest, AChatThatCannotOpenGivesThePointBack) {
     EXPECT_TRUE(AnalyticsEvents().empty()) << "no level started";
 }
 
-TEST_F(SelectLevelListTest, TheLockCoversALockedLevelsStartButton) {
+// The lock covers a locked level's card, start button and all, and a tap on it names the
+// level that opens it.
+TEST_F(SelectLevelListTest, TheLockCoversALockedLevelAndSaysWhichLevelOpensIt) {
     SetStamina(5);
+    Pass(2, 1, 3);
     LevelScrollerController& list = OpenLevels();
-    Node& locked = Cell(list, 1);
-    ASSERT_TRUE(Shown(&locked, "Card/LockBox"));
-    Engine::Get().TapNode(*locked.Find("Card/StartBtn"));
+    struct Case {
+        int index;
+        const char* where;
+        const char* tip;
+    };
+    for (const Case c :
+         {Case{2, "Card/StartBtn", "通关2-2后解锁"}, Case{3, "Card/Name", "通关2-3后解锁"}}) {
+        SCOPED_TRACE(c.tip);
+        Node& locked = Cell(list, c.index);
+        ASSERT_TRUE(Shown(&locked, "Card/LockBox"));
+        Engine::Get().TapNode(*locked.Find(c.where));
+        Run(0.1);
+        const auto banners = CommonUI::Banners();
+        ASSERT_FALSE(banners.empty());
+        EXPECT_EQ(banners.back()->Message(), c.tip);
+    }
     Run(1.2);
     EXPECT_EQ(StrengthGOSc::Instance().CurrStrenNum, 5);
     EXPECT_FALSE(IsOpen(WindowType::ChatWindow));
