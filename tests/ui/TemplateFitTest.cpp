@@ -1,0 +1,698 @@
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ads/RewardedAdController.h"
+#include "config/ContentTables.h"
+#include "config/NarrationText.h"
+#include "config/TableFaults.h"
+#include "core/FormatUtils.h"
+#include "core/Loading.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/ResourceLoader.h"
+#include "engine/Template.h"
+#include "engine/TextMeasurer.h"
+#include "engine/Utf8.h"
+#include "engine/sdl/FontCache.h"
+#include "engine/sdl/TtfTextMeasurer.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/LayoutRebuilder.h"
+#include "engine/widgets/ScrollList.h"
+#include "net/LoginUIWin.h"
+#include "net/RealNameWin.h"
+#include "progress/AllSgltSc.h"
+#include "progress/StrengthUISc.h"
+#include "progress/TheGameUtils.h"
+#include "story/ChapterPageCellView.h"
+#include "story/ChapterTitleCard.h"
+#include "story/Chat.h"
+#include "story/ChatCellData.h"
+#include "story/ChatCellNew.h"
+#include "story/ChatPace.h"
+#include "story/LevelCellView.h"
+#include "support/DrawnText.h"
+#include "support/GameFixture.h"
+#include "ui/BannerTipWindow.h"
+#include "ui/CommonUI.h"
+#include "ui/SaveFailureNoticeSc.h"
+#include "ui/TipsWindow.h"
+#include "ui/UIRoot.h"
+#include "ui/WindowManager.h"
+
+// Every label of every shipped template, given the longest texts its data and the game's code
+// can put in it and measured with the font the game draws with, stays inside its box: a
+// "wrap" or "shrink" label shows all of its text, an "ellipsis" label at most cuts it, and no
+// label's box reaches past its parent's.
+namespace quistel {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using Texts = std::vector<std::string>;
+
+const fs::path kTemplates = fs::path(QUISTEL_SOURCE_RESOURCES) / "ui";
+const fs::path kShippedTables = fs::path(QUISTEL_SOURCE_RESOURCES) / "textasset";
+constexpr Vec2 kScreen{720, 1280};
+
+// ---------------------------------------------------------------------------------------------
+// What the shipped tables hold.
+
+const ContentTables& Shipped() {
+    static const ContentTables tables = [] {
+        const auto previous = ResourceLoader::Get().GroupDir("textasset");
+        ResourceLoader::Get().SetGroupDir("textasset", kShippedTables);
+        auto faults = TableFaults::Throwing();
+        ContentTables loaded = ContentTables::Load(faults);
+        ResourceLoader::Get().SetGroupDir("textasset", previous);
+        return loaded;
+    }();
+    return tables;
+}
+
+template <class Row, class Get>
+Texts EachRow(const LoadedTable<Row>& table, Get get) {
+    Texts out;
+    for (const auto& [key, row] : table.records)
+        if (row) {
+            std::string text = get(*row);
+            if (!text.empty()) out.push_back(std::move(text));
+        }
+    return out;
+}
+
+template <class Row, class Get>
+int Largest(const LoadedTable<Row>& table, Get get) {
+    int most = 0;
+    for (const auto& [key, row] : table.records)
+        if (row) most = std::max(most, get(*row));
+    return most;
+}
+
+int GlobalValue(const std::string& key, int fallback) {
+    for (const auto& [row, record] : Shipped().globalConst.records)
+        if (record && record->STR_key == key) return record->Value;
+    return fallback;
+}
+
+// The chat's texts: the options it offers and the rows it shows, said by the character or by
+// the player (a chosen option is the player's row) or told as narration.
+enum class Speaker { Other, Mine, Narration, Option };
+
+Texts ChatTexts(Speaker wanted) {
+    constexpr int kLine = 0;
+    constexpr int kChoice = 1;
+    Texts out;
+    for (const auto& [key, line] : Shipped().story.records) {
+        if (!line || (line->Event != kLine && line->Event != kChoice)) continue;
+        const bool choice = line->Event == kChoice;
+        for (const std::string* text : {&line->Msg1, &line->Msg2}) {
+            if (text->empty() || (!choice && text == &line->Msg2)) continue;
+            Speaker row = Speaker::Mine;
+            if (NarrationText::IsNarration(*text))
+                row = Speaker::Narration;
+            else if (!choice && line->Position == 1)
+                row = Speaker::Other;
+            if (wanted == Speaker::Option ? choice : row == wanted) out.push_back(*text);
+        }
+    }
+    return out;
+}
+
+// A chat text goes to the short bubble below this many characters, to the long one from it.
+Texts ChatTexts(Speaker speaker, bool longBox) {
+    Texts out;
+    for (auto& text : ChatTexts(speaker))
+        if ((Utf8::Decode(text).size() >= ChatCellNew::kShortBoxLimit) == longBox)
+            out.push_back(std::move(text));
+    return out;
+}
+
+Texts LevelGoals() {
+    return EachRow(Shipped().group, [](const GroupConfig& level) {
+        return level.Target.empty() ? std::string() : Chat::kTargetPrefix + level.Target;
+    });
+}
+
+Texts ChapterTitles() {
+    return EachRow(Shipped().chapter, [](const ChapterConfig& c) { return c.Title; });
+}
+
+Texts ChapterTags() {
+    Texts out;
+    for (const auto& [key, c] : Shipped().chapter.records)
+        if (c)
+            for (const std::string* tag : {&c->Tag_1, &c->Tag_2, &c->Tag_3})
+                if (!tag->empty()) out.push_back(*tag);
+    return out;
+}
+
+Texts LevelNumbers() {
+    return EachRow(Shipped().group, [](const GroupConfig& level) {
+        return std::to_string(level.Belong) + "-" + std::to_string(level.Part);
+    });
+}
+
+// "+N" with the largest reward count a level pays.
+Texts RewardCounts() {
+    const int most = Largest(Shipped().group, [](const GroupConfig& g) {
+        return std::max(
+            {g.BasicItemNum, g.ItemNum1, g.ItemNum2, g.ItemNum3, g.ItemNum4, g.ItemNum5});
+    });
+    return {"+" + std::to_string(most)};
+}
+
+// The banners the code shows: each caller's longest texts (the ones kept in a class are named,
+// the others are copied from where they are shown).
+Texts BannerTexts() {
+    Texts out = {
+        LoginUIWin::kGuestNotKept,
+        RealNameWin::kRefused,
+        RewardedAdController::kNoVideo,
+        ChapterPageCellView::kLockedTip,
+        // EnterGameWin::StopClearing
+        "游客账号没能保存到本机\n为免无法找回，本机存档没有删除",
+        "没能与云端存档核对\n本机存档没有删除，请稍后再试",
+        "清除前先把存档传到云端，上传成功才会删除，\n之后用同一微信登录即可取回",
+        "游戏进行中不能清除本地存档，请重新打开游戏后再清除",
+        // RealNameWin's form
+        "身份证号里的出生日期不对\n请检查后重新填写",
+        "身份证号应为18位\n请检查是否漏填或多填",
+        // LoginUIWin
+        "暂时连不上服务器，请检查网络",
+        "没有找到本机的游客账号，请重新登录",
+        "注册失败（错误码 -2147483648）",
+        "实名认证没有完成，请稍后再试",
+        "登录已失效，请返回重新登录",
+        "电脑上不能用本机号码登录",
+    };
+    const int houseLevel =
+        Largest(Shipped().chapter, [](const ChapterConfig& c) { return c.SceneValue; });
+    out.push_back(fmt::format(ChapterPageCellView::kMainLockedTip, houseLevel));
+    for (const std::string& number : LevelNumbers()) {
+        const auto dash = number.find('-');
+        out.push_back(fmt::format(LevelCellView::kLockedTip, number.substr(0, dash),
+                                  std::stoi(number.substr(dash + 1)) - 1));
+    }
+    return out;
+}
+
+// The message box's messages and titles.
+Texts TipsMessages() {
+    return {
+        LoginUIWin::kMinorNotice,
+        AllSgltSc::kChildLimitMsg,
+        // The save manager's notice with its longest cause.
+        "游戏进度没能保存：写入时出错（错误 2147483647，详情见数据文件夹中的 quistel.log）。"
+        "上次保存的进度仍然完好，游戏每分钟会再试一次。",
+    };
+}
+
+Texts StaminaTexts() {
+    const int period = GlobalValue("Vitality_Recover_Rate", 600);
+    return {StrengthUISc::Format(99, 100, 0, period), StrengthUISc::Format(100, 100, 0, period)};
+}
+
+Texts TipsTitles() {
+    return {TheGameUtils::TIP_WIN_NAME, SaveFailureNoticeSc::kTitle};
+}
+
+struct Source {
+    const char* templ;
+    const char* path;
+    std::function<Texts()> texts;
+};
+
+// Where each label set by the game's code takes its text from. A label not named here shows
+// its template text.
+const std::vector<Source>& Sources() {
+    static const std::vector<Source> sources = {
+        // AdNetwork's countdown, at two digits.
+        {"AdOverlay", "Panel/Countdown", [] { return Texts{"99 秒后可领取奖励"}; }},
+        {"BannerTipWindow", "Msg", BannerTexts},
+        {"TipsWindow", "Panel/Title", TipsTitles},
+        {"TipsWindow", "Panel/Msg/Content/Text", TipsMessages},
+        {"ChapterPageCellView", "Card/Title/Text", ChapterTitles},
+        {"ChapterPageCellView", "Card/HonourBlock/Tag1/TipsText", ChapterTags},
+        {"ChapterPageCellView", "Card/HonourBlock/Tag2/TipsText", ChapterTags},
+        {"ChapterPageCellView", "Card/HonourBlock/Tag3/TipsText", ChapterTags},
+        {"ChapterPageCellView", "Card/EffortBg/LvText",
+         [] {
+             return EachRow(Shipped().relation, [](const RelationConfig& r) { return r.LvName; });
+         }},
+        {"ChapterPageCellView", "Card/EffortBg/Effort",
+         [] {
+             const int most =
+                 Largest(Shipped().relation, [](const RelationConfig& r) { return r.NeedPoint; });
+             return Texts{std::to_string(most) + "/" + std::to_string(most)};
+         }},
+        {"ChapterPageCellView", "Card/DescImage/Viewport/Content/Text",
+         [] { return EachRow(Shipped().npcConfig, [](const NpcConfig& n) { return n.Desc; }); }},
+        {"ChapterWindow", "SafeArea/Top/Strength/TimeTxt", [] { return StaminaTexts(); }},
+        {"LevelWindow", "SafeArea/Top/Strength/TimeTxt", [] { return StaminaTexts(); }},
+        {"LevelWindow", "SafeArea/Top/Title", ChapterTitles},
+        {"LevelCellView", "Card/Index/Text", LevelNumbers},
+        {"LevelCellView", "Card/Name",
+         [] { return EachRow(Shipped().group, [](const GroupConfig& g) { return g.Title; }); }},
+        {"ChatCellMy", "ShortBox/Text", [] { return ChatTexts(Speaker::Mine, false); }},
+        {"ChatCellMy", "LongBox/Text", [] { return ChatTexts(Speaker::Mine, true); }},
+        {"ChatCellOther", "ShortBox/Text", [] { return ChatTexts(Speaker::Other, false); }},
+        {"ChatCellOther", "LongBox/Text", [] { return ChatTexts(Speaker::Other, true); }},
+        {"ChatCellNarration", "ShortBox/Text", [] { return ChatTexts(Speaker::Narration, false); }},
+        {"ChatCellNarration", "LongBox/Text", [] { return ChatTexts(Speaker::Narration, true); }},
+        {"ChatWindow", "SafeArea/Top/Name",
+         [] {
+             Texts names = EachRow(Shipped().story, [](const StoryConfig& s) { return s.NpcName; });
+             Texts npcs = EachRow(Shipped().npcConfig, [](const NpcConfig& n) { return n.Name; });
+             names.insert(names.end(), npcs.begin(), npcs.end());
+             return names;
+         }},
+        {"ChatWindow", "SafeArea/Top/PaceBtn/Text",
+         [] {
+             return Texts{ChatPace::Label(ChatPace::Speed::Slow),
+                          ChatPace::Label(ChatPace::Speed::Normal),
+                          ChatPace::Label(ChatPace::Speed::Fast)};
+         }},
+        {"ChatWindow", "SafeArea/BottomPanel/Bottom/OneBtn/Text",
+         [] { return ChatTexts(Speaker::Option); }},
+        {"ChatWindow", "SafeArea/BottomPanel/Bottom/TwoBtn/Text",
+         [] { return ChatTexts(Speaker::Option); }},
+        {"ChatWindow", "SafeArea/StartCrossBand/ActionNode/Text", LevelGoals},
+        {"ChatWindow", "SafeArea/SuccessCrossBand/ActionNode/Text",
+         [] { return EachRow(Shipped().group, [](const GroupConfig& g) { return g.WinDesc; }); }},
+        {"ChatWindow", "SafeArea/FailCrossBand/ActionNode/Text",
+         [] { return EachRow(Shipped().group, [](const GroupConfig& g) { return g.LoseDesc; }); }},
+        {"ChatWindow", "SafeArea/ChapterCard/Plate/Number",
+         [] {
+             return Texts{"第" + ChapterTitleCard::ChineseNumber(99) + "章", "番外"};
+         }},
+        {"ChatWindow", "SafeArea/ChapterCard/Plate/Title", ChapterTitles},
+        {"EnterGameWin", "Panel/NameTxt",
+         // A WeChat nickname: up to 16 characters there.
+         [] {
+             return Texts{"游客", "微信用户一二三四五六七八九十一二"};
+         }},
+        {"EnterGameWin", "Panel/Note",
+         [] {
+             return Texts{"本机还没有存档，清除只会退出登录，\n之后用同一微信登录即可回到本账号",
+                          "清除前先把存档传到云端，上传成功才会删除，\n之后用同一微信登录即可取回",
+                          "云存档已关闭，本机存档无法备份，所以不能清除",
+                          "游戏进行中不能清除本地存档，请重新打开游戏后再清除"};
+         }},
+        {"EnterGameWin", "Confirm/Panel/Msg",
+         [] {
+             return Texts{
+                 "本机还没有存档，只会退出登录。\n游客账号（ID 4294967295）会留在本机，之后点"
+                 "“游客登录”即可回到这个账号。",
+                 "会先把本机存档上传到云端，上传成功后再删除本机存档并退出登录；上传没有成功就"
+                 "什么都不删。\n游客账号（ID 4294967295）会留在本机，之后点“游客登录”即可从云端"
+                 "取回存档。"};
+         }},
+        {"EnterGameWin", "Confirm/Panel/OkBtn/Text",
+         [] {
+             return Texts{"上传并清除", "退出登录"};
+         }},
+        // The chat's "+1" and the stamina a video gives.
+        {"EQIQWindow", "Txt",
+         [] {
+             return Texts{"+1", "+" + std::to_string(GlobalValue("ADD_STREN_NUM", 6))};
+         }},
+        {"GoldCoinWindow", "GoldText",
+         [] {
+             Texts out;
+             for (int gold : {9999, 9999999, INT_MAX})
+                 out.push_back(FormatUtils::FormatMoney(gold));
+             return out;
+         }},
+        // CommonUI's rising "+N" for the gold a level pays.
+        {"GoldIcoTipPoolPre", "Text", RewardCounts},
+        {"PassWindow", "NextBtn/Text",
+         [] {
+             return Texts{"下一关", "下一章节"};
+         }},
+        {"PassWindow", "Reward/Cells/Cell1/CountText", RewardCounts},
+        {"PassWindow", "Reward/Cells/Cell2/CountText", RewardCounts},
+        {"PassWindow", "Reward/Cells/Cell3/CountText", RewardCounts},
+        {"PassWindow", "Reward/Cells/Cell4/CountText", RewardCounts},
+        {"PassWindow", "Reward/Cells/Cell5/CountText", RewardCounts},
+        {"PassWindow", "Reward/Cells/Cell6/CountText", RewardCounts},
+        {"WatchAdWindow", "Panel/Box/TextAdd",
+         [] { return Texts{"+" + std::to_string(GlobalValue("ADD_STREN_NUM", 6)) + "体力"}; }},
+        {"Loading", "Slider/sliderProgessTxt",
+         [] {
+             return Texts{"100 %", Loading::kFaultText};
+         }},
+        {"Loading", "Tip",
+         [] {
+             return Texts{Loading::kBackHint, Loading::kRetryHint};
+         }},
+        // GameManager's status line with the widest gold it formats, and its table fault.
+        {"LobbyStage", "UIRoot/Card/Status",
+         [] {
+             Texts out;
+             for (int gold : {9999, 9999999, 99999999, INT_MAX})
+                 out.push_back("金币 " + FormatUtils::FormatMoney(gold) +
+                               "    智商 999    情商 999\n等级 99    体力 99");
+             out.push_back("表格有误，游戏无法启动：\nStoryConfig.csv:1234:56: 不是整数");
+             return out;
+         }},
+        {"LoginUI", "Version",
+         [] {
+             return Texts{std::string(LoginUIWin::kVersionPrefix) + "100",
+                          std::string(LoginUIWin::kVersionPrefix) + "10.20.30.4000"};
+         }},
+        // LoginUIWin's progress lines.
+        {"LoginUI", "Tip",
+         [] {
+             return Texts{"正在连接服务器……", "正在创建游客账号……", "正在读取存档……"};
+         }},
+        // Typed in: the input fields' character limits.
+        {"RealNameWin", "Panel/NameInput/Text",
+         [] { return Texts{"欧阳一二三四五六七八九十一二三四五六七八"}; }},
+        {"RealNameWin", "Panel/IdInput/Text", [] { return Texts{"11010519491231002X000000"}; }},
+    };
+    return sources;
+}
+
+// ---------------------------------------------------------------------------------------------
+// A template's tree as the game holds it, and how the game puts a text into one of its labels.
+
+struct Stage {
+    std::shared_ptr<Node> keep;
+    Node* root = nullptr;
+    // Shows a text in the label at a path below the root the way the game does; gives the
+    // label that shows it.
+    std::function<Label*(const std::string& path, const std::string& text)> show;
+};
+
+Label* LabelAt(Node* root, const std::string& path) {
+    Node* node = root != nullptr ? root->Find(path) : nullptr;
+    return node != nullptr ? node->GetComponent<Label>() : nullptr;
+}
+
+// Most labels just hold their text until the layout pass measures them.
+std::function<Label*(const std::string&, const std::string&)> HoldText(Node* root) {
+    return [root](const std::string& path, const std::string& text) {
+        Label* label = LabelAt(root, path);
+        if (label == nullptr) return label;
+        // A label showing a text is on screen: whatever hides it until then is shown.
+        for (Node* n = &label->GetNode(); n != nullptr && n != root->Parent(); n = n->Parent())
+            n->SetActive(true);
+        label->SetText(text);
+        LayoutRebuilder::ForceRebuild(*root);
+        return label;
+    };
+}
+
+// The template hung on a screen-sized node, as windows hang on their layer.
+Stage OnScreen(const std::string& name) {
+    Stage stage;
+    stage.keep = Node::Create("Screen");
+    stage.keep->size = kScreen;
+    if (auto made = Template::Instantiate(name)) stage.root = stage.keep->AddChild(std::move(made));
+    if (stage.root != nullptr) LayoutRebuilder::ForceRebuild(*stage.root);
+    stage.show = HoldText(stage.root);
+    return stage;
+}
+
+// Cells live in a window's list: as wide as the list inside its padding.
+const std::map<std::string, std::string> kCellHosts = {
+    {"ChatCellMy", "ChatWindow"},
+    {"ChatCellOther", "ChatWindow"},
+    {"ChatCellNarration", "ChatWindow"},
+    {"ChapterPageCellView", "ChapterWindow"},
+    {"ChapterPageItemMarking", "ChapterWindow"},
+    {"LevelCellView", "LevelWindow"},
+};
+
+ScrollList* FirstList(Node& node) {
+    if (auto* list = node.GetComponent<ScrollList>()) return list;
+    for (Node* child : node.Children())
+        if (auto* list = FirstList(*child)) return list;
+    return nullptr;
+}
+
+Stage InList(const std::string& name, const std::string& host) {
+    Stage window = OnScreen(host);
+    ScrollList* list = window.root != nullptr ? FirstList(*window.root) : nullptr;
+    EXPECT_NE(list, nullptr) << host << " has no list for " << name;
+    const float width =
+        list != nullptr ? list->GetNode().RectSize().x - list->padding.left - list->padding.right
+                        : kScreen.x;
+    Stage stage;
+    stage.keep = Node::Create("Content");
+    stage.keep->size = {width, kScreen.y};
+    if (auto made = Template::Instantiate(name)) {
+        stage.root = stage.keep->AddChild(std::move(made));
+        stage.root->anchorMin = {0, 1};
+        stage.root->anchorMax = {1, 1};
+        stage.root->pivot = {0.5f, 1};
+        stage.root->size.x = 0;
+        LayoutRebuilder::ForceRebuild(*stage.root);
+    }
+    stage.show = HoldText(stage.root);
+    return stage;
+}
+
+// A chat row sizes its bubble to the text it is given and picks the short or the long one.
+Stage ChatRow(const std::string& name, const char* identifier) {
+    Stage stage = InList(name, "ChatWindow");
+    if (stage.root == nullptr) return stage;
+    auto* cell = stage.root->GetComponent<ChatCellNew>();
+    if (cell == nullptr) cell = stage.root->AddComponent<ChatCellNew>(identifier);
+    Node* root = stage.root;
+    stage.show = [cell, root](const std::string& path, const std::string& text) {
+        ChatCellData row;
+        row.SomeText = text;
+        cell->SetData(row, true);
+        return LabelAt(root, path);
+    };
+    return stage;
+}
+
+// The message box and the banner size themselves to their text in their own code.
+Stage MessageBox() {
+    Stage stage;
+    WindowManager::Instance().ShowTips(TheGameUtils::TIP_WIN_NAME, "");
+    BaseWindow* tips = WindowManager::Instance().Find(WindowType::TipsWindow);
+    stage.root = tips != nullptr ? tips->GetRoot() : nullptr;
+    Node* root = stage.root;
+    stage.show = [root](const std::string& path, const std::string& text) {
+        Label* title = LabelAt(root, "Panel/Title");
+        Label* msg = LabelAt(root, "Panel/Msg/Content/Text");
+        const bool isTitle = path == "Panel/Title";
+        WindowManager::Instance().ShowTips(isTitle ? text : (title ? title->Text() : ""),
+                                           isTitle ? (msg ? msg->Text() : "") : text);
+        LayoutRebuilder::ForceRebuild(*root);
+        return LabelAt(root, path);
+    };
+    return stage;
+}
+
+Stage Banner() {
+    Stage stage;
+    stage.show = [](const std::string& path, const std::string& text) -> Label* {
+        CommonUI::Instance().ShowBannerTips(text);
+        const auto banners = CommonUI::Banners();
+        if (banners.empty()) return nullptr;
+        Node& root = banners.back()->GetNode();
+        LayoutRebuilder::ForceRebuild(root);
+        return LabelAt(&root, path);
+    };
+    CommonUI::Instance().ShowBannerTips("提示");
+    const auto banners = CommonUI::Banners();
+    stage.root = banners.empty() ? nullptr : &banners.back()->GetNode();
+    return stage;
+}
+
+Stage StageFor(const std::string& name) {
+    if (name == "TipsWindow") return MessageBox();
+    if (name == "BannerTipWindow") return Banner();
+    if (name == "ChatCellMy") return ChatRow(name, ChatCellNew::kMyIdentifier);
+    if (name == "ChatCellOther") return ChatRow(name, ChatCellNew::kOtherIdentifier);
+    if (name == "ChatCellNarration") return ChatRow(name, ChatCellNew::kNarrationIdentifier);
+    if (auto host = kCellHosts.find(name); host != kCellHosts.end())
+        return InList(name, host->second);
+    return OnScreen(name);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The checks.
+
+// Labels that stand past their parent's box on purpose, and why.
+const std::map<std::pair<std::string, std::string>, const char*> kOutsideOnPurpose = {
+    {{"Loading", "Slider/sliderProgessTxt"}, "the percentage stands above the bar it follows"},
+    {{"ChapterWindow", "SafeArea/Tabs/NormalToggle/Arrow"}, "the pointer hangs below its tab"},
+    {{"ChapterWindow", "SafeArea/Tabs/SpecialToggle/Arrow"}, "the pointer hangs below its tab"},
+    {{"ChatWindow", "SafeArea/Top/BackBtn/Arrow"},
+     "the arrow is nudged to sit in the middle of its round button to the eye"},
+};
+
+bool IsScrollContent(const Node& node) {
+    const Node* list = node.Parent();
+    if (list == nullptr) return false;
+    if (auto* scroll = list->GetComponent<ScrollList>())
+        return scroll->Content() == &node || node.Name() == "Content";
+    return false;
+}
+
+std::string Size(Vec2 size) {
+    return std::to_string(static_cast<int>(std::lround(size.x))) + " x " +
+           std::to_string(static_cast<int>(std::lround(size.y)));
+}
+
+// What the label needs to show the text whole at its own font size.
+std::string Needs(const Label& label) {
+    const Vec2 box = label.GetNode().RectSize();
+    const float width = label.wrap ? box.x : label.PreferredWidth();
+    return Size({width, label.PreferredHeight(box.x)}) +
+           fmt::format(" at font size {:g}", label.fontSize);
+}
+
+// Everything wrong with one label showing one text, as lines of a report.
+std::vector<std::string> Faults(const Label& label, const std::string& text, bool mayStandOut,
+                                const TextMeasurer& measurer) {
+    std::vector<std::string> faults;
+    DrawList list;
+    label.Draw(list);
+    for (const auto& command : list.Commands())
+        for (const auto& outside : test::LinesOutsideTheBox(command, measurer))
+            faults.push_back("draws outside its box: " + outside);
+    const auto& fitted = label.Fitted();
+    if (label.fit != TextFit::Ellipsis && fitted.cut) {
+        std::string shown;
+        for (const auto& line : fitted.lines) shown += (shown.empty() ? "" : " / ") + line;
+        faults.push_back("cannot show \"" + text + "\" whole in its " +
+                         Size(label.GetNode().RectSize()) + " box (shows \"" + shown +
+                         fmt::format("\" at font size {:g}); it needs ", fitted.fontSize) +
+                         Needs(label));
+    }
+    const Node& node = label.GetNode();
+    const Node* parent = node.Parent();
+    if (parent != nullptr && !mayStandOut && !IsScrollContent(*parent)) {
+        const Vec2 s = node.RectSize();
+        const Vec2 ps = parent->RectSize();
+        const Affine2D map = node.LocalTransform();
+        for (Vec2 corner : {Vec2{0, 0}, Vec2{s.x, 0}, Vec2{0, s.y}, Vec2{s.x, s.y}}) {
+            const Vec2 p = map.Apply(corner);
+            if (p.x < -0.5f || p.y < -0.5f || p.x > ps.x + 0.5f || p.y > ps.y + 0.5f) {
+                faults.push_back("its " + Size(s) + " box reaches past its parent \"" +
+                                 parent->Name() + "\" (" + Size(ps) + ")");
+                break;
+            }
+        }
+    }
+    return faults;
+}
+
+struct LabelSpec {
+    std::string path;
+    Json spec;
+};
+
+// Every Label of a template's JSON with its path below the root, as Node::Find takes it.
+void CollectLabels(const Json& node, const std::string& path, std::vector<LabelSpec>& out) {
+    if (node.contains("components") && node["components"].is_array())
+        for (const auto& component : node["components"])
+            if (component.is_object() && component.value("type", "") == "Label")
+                out.push_back({path, component});
+    if (!node.contains("children") || !node["children"].is_array()) return;
+    for (const auto& child : node["children"]) {
+        if (!child.is_object()) continue;
+        const std::string name = child.value("name", "Node");
+        CollectLabels(child, path.empty() ? name : path + "/" + name, out);
+    }
+}
+
+std::vector<std::string> TemplateNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(kTemplates))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class TemplateFitTest : public test::GameFixture {
+  protected:
+    void SetUp() override {
+        Engine::Reset();
+        GameFixture::SetUp();
+        Template::ClearCache();
+        fonts_ = std::make_shared<FontCache>();
+        ASSERT_TRUE(fonts_->Available()) << "needs fonts-noto-cjk";
+        measurer_ = std::make_shared<TtfTextMeasurer>(fonts_);
+        TextMeasurer::Install(measurer_);
+        if (!UIRoot::IsInit()) UIRoot::Init();
+    }
+    void TearDown() override {
+        TextMeasurer::Install(nullptr);
+        GameFixture::TearDown();
+        Engine::Reset();
+    }
+
+    std::shared_ptr<FontCache> fonts_;
+    std::shared_ptr<TtfTextMeasurer> measurer_;
+};
+
+TEST_F(TemplateFitTest, EveryLabelHoldsTheLongestTextItsDataGives) {
+    std::map<std::pair<std::string, std::string>, const Source*> sources;
+    for (const auto& source : Sources()) sources[{source.templ, source.path}] = &source;
+    std::set<std::pair<std::string, std::string>> used;
+
+    for (const std::string& name : TemplateNames()) {
+        SCOPED_TRACE(name);
+        std::ifstream in(kTemplates / (name + ".json"));
+        const Json json = Json::parse(in, nullptr, false);
+        ASSERT_FALSE(json.is_discarded()) << name << ".json is not JSON";
+        std::vector<LabelSpec> specs;
+        CollectLabels(json, "", specs);
+        if (specs.empty()) continue;
+        Stage stage = StageFor(name);
+        ASSERT_NE(stage.root, nullptr) << name << " could not be shown";
+        for (const auto& [path, spec] : specs) {
+            const std::string where = name + " " + (path.empty() ? "(root)" : path);
+            if (!spec.contains("fit")) ADD_FAILURE() << where << " states no \"fit\"";
+            Texts texts;
+            const auto source = sources.find({name, path});
+            if (source != sources.end()) {
+                used.insert(source->first);
+                texts = source->second->texts();
+                EXPECT_FALSE(texts.empty()) << where << ": its source gives no text";
+            } else {
+                const std::string own = spec.value("text", "");
+                EXPECT_FALSE(own.empty())
+                    << where << " has no text of its own and no source in this test's table";
+                texts.push_back(own);
+            }
+            for (const std::string& text : texts) {
+                Label* label = stage.show(path, text);
+                ASSERT_NE(label, nullptr) << where << " is not a label once shown";
+                EXPECT_EQ(label->Text(), text) << where << " was not given the text";
+                const auto faults =
+                    Faults(*label, text, kOutsideOnPurpose.contains({name, path}), *measurer_);
+                if (faults.empty()) continue;
+                std::string report;
+                for (const auto& fault : faults) report += "\n  " + fault;
+                ADD_FAILURE() << where << " showing \"" << text << "\":" << report;
+                break;
+            }
+        }
+    }
+    for (const auto& source : Sources())
+        EXPECT_TRUE(used.contains({source.templ, source.path}))
+            << source.templ << " " << source.path << " is in the table but is no label";
+}
+
+}  // namespace
+}  // namespace quistel
