@@ -533,8 +533,6 @@ Stage StageFor(const std::string& name) {
 // Labels that stand past their parent's box on purpose, and why.
 const std::map<std::pair<std::string, std::string>, const char*> kOutsideOnPurpose = {
     {{"Loading", "Slider/sliderProgessTxt"}, "the percentage stands above the bar it follows"},
-    {{"ChapterWindow", "SafeArea/Tabs/NormalToggle/Arrow"}, "the pointer hangs below its tab"},
-    {{"ChapterWindow", "SafeArea/Tabs/SpecialToggle/Arrow"}, "the pointer hangs below its tab"},
     {{"ChatWindow", "SafeArea/Top/BackBtn/Arrow"},
      "the arrow is nudged to sit in the middle of its round button to the eye"},
 };
