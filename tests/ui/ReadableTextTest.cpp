@@ -1,8 +1,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
 #include <string>
-#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -17,7 +18,8 @@ namespace {
 // A way through the game a player can take, with "check-contrast STATE" wherever the screen
 // shows a window in one of its states: every text on the screen then has to stand out from
 // what is drawn beneath it by at least 4.5:1, big button texts too. "wait-for PATH" plays on
-// until the node shows, so a change of the chat's pace does not move the states.
+// until the node shows, so a change of the chat's pace does not move the states; "show-node
+// PATH" shows what only a phone would (the WeChat login).
 struct Journey {
     const char* name;
     const char* script;
@@ -36,6 +38,9 @@ check-contrast JoinUsWin, the agreement
 tap JoinUsWin/Panel/AcceptBtn
 wait 0.7
 check-contrast ChooseWayWin, the ways to log in
+show-node ChooseWayWin/Panel/BtnList/WXBtn
+frames 2
+check-contrast ChooseWayWin, with the WeChat button a phone shows
 tap ChooseWayWin/Panel/BtnList/GuestBtn
 wait-net
 wait 0.5
@@ -252,10 +257,20 @@ class ReadableTextTest : public ::testing::TestWithParam<Journey> {
             return std::optional<std::string>();
         });
         PlayScript::RegisterCommand("wait-for", WaitFor);
+        PlayScript::RegisterCommand("show-node", ShowNode);
     }
     void TearDown() override {
         PlayScript::RegisterCommand("check-contrast", {});
         PlayScript::RegisterCommand("wait-for", {});
+        PlayScript::RegisterCommand("show-node", {});
+    }
+
+    static std::optional<std::string> ShowNode(const std::string& path) {
+        std::string why;
+        Node* node = PlayScript::ResolvePath(path, why);
+        if (node == nullptr) return why;
+        node->SetActive(true);
+        return std::nullopt;
     }
 
     static std::optional<std::string> WaitFor(const std::string& path) {
