@@ -9,6 +9,7 @@
 #include "engine/Node.h"
 #include "engine/Template.h"
 #include "engine/TextMeasurer.h"
+#include "engine/Utf8.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/ScrollList.h"
@@ -171,6 +172,28 @@ TEST_F(ChatScrollerTest, TheTextSitsEvenlyInsideEveryBubble) {
         EXPECT_NEAR(outer.top - ink.top, ink.bottom - outer.bottom, 1) << "above and below";
         EXPECT_GT(ink.left - outer.left, 16) << "room at the sides";
         EXPECT_GT(outer.top - ink.top, 8) << "room above and below";
+    }
+}
+
+TEST_F(ChatScrollerTest, AWrappedBubbleNeverEndsWithOneCharacterAlone) {
+    struct Case {
+        CellTypes type;
+        std::string text;
+    };
+    // Fourteen characters fill a bubble's line, twenty-two a narration row's.
+    for (const Case& c : {Case{CellTypes::OtherText, Chars(15)}, Case{CellTypes::MyText, Chars(29)},
+                          Case{CellTypes::Narration, "（" + Chars(21) + "）"}}) {
+        SCOPED_TRACE(c.text);
+        rows_->CleanAll();
+        rows_->AddNewRow(Row(c.type, c.text));
+        Engine::Get().Step(0.01);
+        ChatCellNew* cell = CellAt(0);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(cell->longBox->ActiveSelf());
+        const Label& label = *cell->longBox->Find("Text")->GetComponent<Label>();
+        const auto lines = label.LinesAt(label.GetNode().RectSize().x);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_GE(Utf8::Decode(lines.back()).size(), 2u) << lines.back();
     }
 }
 
