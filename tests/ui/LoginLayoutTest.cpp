@@ -58,6 +58,21 @@ TEST_P(LoginLayoutTest, TheDialogsPanelLeavesTheHealthNoticeAndTheVersionClear) 
     }
 }
 
+// A dialog may lie over the login screen's title art, but its edge never runs through a line of
+// it: each line is wholly under the panel or wholly clear of it.
+TEST_P(LoginLayoutTest, TheDialogsPanelCutsNoLineOfTheLoginScreenInTwo) {
+    const Rect box = ScreenRect(*dialog_->Find("Panel"));
+    for (const char* path : {"TitleArt/Title", "TitleArt/Subtitle", "TitleArt/Dots", "Tip"}) {
+        Node* words = login_->Find(path);
+        ASSERT_NE(words, nullptr) << path;
+        const Rect line = ScreenRect(*words);
+        const bool inside = line.x >= box.x && Right(line) <= Right(box) && line.y >= box.y &&
+                            Top(line) <= Top(box);
+        EXPECT_TRUE(inside || !box.Overlaps(line)) << GetParam() << " panel at " << Describe(box)
+                                                   << " cuts " << path << " at " << Describe(line);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialogs, LoginLayoutTest,
                          ::testing::Values("JoinUsWin", "ChooseWayWin", "EnterGameWin",
                                            "RealNameWin"),
