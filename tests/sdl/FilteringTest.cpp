@@ -87,6 +87,40 @@ TEST_F(FilteringTest, ScaledPicturesAreFilteredAndOneToOnePicturesStayExact) {
     }
 }
 
+// A head picture cut round or card art with rounded corners is opaque art on pixels that are
+// fully transparent, which image editors leave black: filtering must not pull that black into
+// the art's edge.
+TEST_F(FilteringTest, FilteringLeavesNoDarkFringeWhereTheArtMeetsTransparency) {
+    SdlHeadless headless;
+    ASSERT_TRUE(headless.Ok());
+    {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+        const SDL_Rect art{10, 10, 20, 20};
+        SDL_FillRect(s, &art, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+        IMG_SavePNG(s, (pictures / "cutout.png").c_str());
+        SDL_FreeSurface(s);
+    }
+    for (const float size : {30.0f, 100.0f}) {
+        SCOPED_TRACE(size);
+        auto below = test::MakeCommand(DrawCommand::Kind::Box, {360, 640}, {200, 200}, kWhite);
+        auto picture =
+            test::MakeCommand(DrawCommand::Kind::Picture, {360, 640}, {size, size}, kWhite);
+        picture.group = "sdltest";
+        picture.name = "cutout";
+        DrawList list;
+        list.Add(below);
+        list.Add(picture);
+        headless.Render(list);
+        // White art over white: whatever the filter mixes, nothing darker than the blend's own
+        // rounding may show.
+        int darker = 0;
+        for (int y = 540; y < 740; ++y)
+            for (int x = 260; x < 460; ++x) darker += headless.PixelAt(x, y).r < 250 ? 1 : 0;
+        EXPECT_EQ(darker, 0);
+    }
+}
+
 // A line of text drawn at 1:1 is the font's own rendering, pixel for pixel, at the size of the
 // output's pixels: a window with twice the pixels draws the glyphs twice the size, not stretched.
 TEST_F(FilteringTest, TextIsTheFontsOwnRenderingAtTheOutputPixelSize) {
