@@ -123,6 +123,7 @@ TEST_F(SmoothEdgesTest, RoundedShapesCoverEachPixelAsMuchAsTheyReallyDo) {
         {"turned see-through panel", {200, 640}, {160, 90}, 20, 3, -15, 1, 140, 255},
         {"shrunk circle", {560, 640}, {100, 100}, 50, 0, 0, 0.77f},
         {"shrunk ring", {560, 800}, {100, 100}, 50, 5, 0, 0.85f, 0, 255},
+        {"circle too big for a corner mask", {360, 640}, {600, 600}, 300, 3},
     };
     for (const auto& s : shapes) {
         SCOPED_TRACE(s.what);
@@ -188,6 +189,25 @@ TEST_F(SmoothEdgesTest, RoundedShapesCoverEachPixelAsMuchAsTheyReallyDo) {
             EXPECT_NEAR(borderSum, shape.OuterArea() - shape.InnerArea(), perimeter * 0.08f);
         }
     }
+}
+
+TEST_F(SmoothEdgesTest, AStaticFrameMakesNoNewCornerMasks) {
+    DrawList list;
+    for (int i = 0; i < 12; ++i) {
+        auto pill =
+            test::MakeCommand(DrawCommand::Kind::Box, {360, 100 + 90 * static_cast<float>(i)},
+                              {300, 60}, Color{static_cast<std::uint8_t>(20 * i), 90, 160, 255});
+        pill.cornerRadius = 30;
+        pill.borderWidth = 2;
+        pill.borderColor = {250, 250, 250, 255};
+        list.Add(pill);
+    }
+    auto& masks = headless.Renderer().Masks();
+    headless.Render(list);
+    // Colour is no part of a mask: twelve pills of one shape share one.
+    EXPECT_EQ(masks.MasksMade(), 1u);
+    headless.Render(list);
+    EXPECT_EQ(masks.MasksMade(), 1u);
 }
 
 }  // namespace
