@@ -76,6 +76,7 @@ float Label::PreferredHeight() const {
 }
 
 float Label::PreferredWidth() const {
+    if (!TextFitter::Drawable(fontSize)) return 0;
     const TextMeasurer& measurer = TextMeasurer::Current();
     auto& c = width_;
     if (c.valid && c.text == text_ && c.fontSize == fontSize && c.bold == bold &&

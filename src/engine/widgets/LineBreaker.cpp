@@ -5,6 +5,7 @@
 
 #include "engine/TextMeasurer.h"
 #include "engine/Utf8.h"
+#include "engine/widgets/Graphemes.h"
 
 namespace quistel {
 
@@ -26,56 +27,65 @@ bool IsPunctuation(char32_t cp) {
     return LineBreaker::IsClosingPunctuation(cp) || LineBreaker::IsOpeningPunctuation(cp);
 }
 
-// One paragraph (no "\n" inside) with what breaking it needs: each character's advance,
-// measured only when a line reaches it, and the break rules between characters.
+// One paragraph (no "\n" inside) with what breaking it needs: its characters, each one's
+// advance, measured only when a line reaches it, where spaces end and begin, and the break
+// rules between characters. Positions count characters, not code points.
 class Paragraph {
   public:
     Paragraph(std::string_view text, const LineBreaker::Style& style, const TextMeasurer& measurer)
-        : cps_(Utf8::Decode(text)), advance_(cps_.size(), -1), style_(style), measurer_(measurer) {}
+        : cps_(Utf8::Decode(text)),
+          starts_(Graphemes::Starts(cps_)),
+          style_(style),
+          measurer_(measurer) {
+        const std::size_t n = Size();
+        advance_.assign(n, -1);
+        nextVisible_.resize(n + 1);
+        visibleEnd_.resize(n + 1);
+        nextVisible_[n] = n;
+        for (std::size_t i = n; i-- > 0;)
+            nextVisible_[i] = LineBreaker::IsSpace(At(i)) ? nextVisible_[i + 1] : i;
+        visibleEnd_[0] = 0;
+        for (std::size_t i = 1; i <= n; ++i)
+            visibleEnd_[i] = LineBreaker::IsSpace(At(i - 1)) ? visibleEnd_[i - 1] : i;
+    }
 
-    std::size_t Size() const { return cps_.size(); }
-    char32_t At(std::size_t i) const { return cps_[i]; }
+    std::size_t Size() const { return starts_.size() - 1; }
+    // A character is what its first code point is.
+    char32_t At(std::size_t i) const { return cps_[starts_[i]]; }
 
     float Advance(std::size_t i) const {
         if (advance_[i] < 0)
-            advance_[i] = measurer_.Width(Utf8::Encode(cps_[i]), style_.fontSize, style_.bold);
+            advance_[i] = measurer_.Width(Text(i, i + 1), style_.fontSize, style_.bold);
         return advance_[i];
-    }
-    float Sum(std::size_t from, std::size_t to) const {
-        float sum = 0;
-        for (std::size_t i = from; i < to; ++i) sum += Advance(i);
-        return sum;
     }
     // The width of [from, to) without its trailing spaces, measured as one piece of text.
     float Whole(std::size_t from, std::size_t to) const {
-        return measurer_.Width(Utf8::Encode(cps_, from, TrimEnd(from, to)), style_.fontSize,
-                               style_.bold);
+        return measurer_.Width(Text(from, TrimEnd(from, to)), style_.fontSize, style_.bold);
     }
     std::size_t TrimEnd(std::size_t from, std::size_t to) const {
-        while (to > from && LineBreaker::IsSpace(cps_[to - 1])) --to;
-        return to;
+        return std::max(from, visibleEnd_[to]);
     }
-    std::size_t SkipSpaces(std::size_t from) const {
-        while (from < cps_.size() && LineBreaker::IsSpace(cps_[from])) ++from;
-        return from;
-    }
+    std::size_t SkipSpaces(std::size_t from) const { return nextVisible_[from]; }
     std::string Text(std::size_t from, std::size_t to) const {
-        return Utf8::Encode(cps_, from, to);
+        return Utf8::Encode(cps_, starts_[from], starts_[to]);
     }
 
-    // May a line end before cps[i] (after cps[i - 1])?
+    // May a line end before character i? It then ends at the last one that is no space and
+    // the next begins at the first one that is no space.
     bool PunctuationAllows(std::size_t i) const {
-        return !LineBreaker::IsClosingPunctuation(cps_[i]) &&
-               !LineBreaker::IsOpeningPunctuation(cps_[i - 1]);
+        const std::size_t next = SkipSpaces(i);
+        const std::size_t last = visibleEnd_[i];
+        return !(next < Size() && LineBreaker::IsClosingPunctuation(At(next))) &&
+               !(last > 0 && LineBreaker::IsOpeningPunctuation(At(last - 1)));
     }
     bool WordAllows(std::size_t i) const {
-        if (IsWordChar(cps_[i - 1]) && IsWordChar(cps_[i])) return false;
+        if (IsWordChar(At(i - 1)) && IsWordChar(At(i))) return false;
         // "3.14" and "1,000" are one number.
-        if (i >= 2 && IsDigit(cps_[i]) && (cps_[i - 1] == '.' || cps_[i - 1] == ',') &&
-            IsDigit(cps_[i - 2]))
+        if (i >= 2 && IsDigit(At(i)) && (At(i - 1) == '.' || At(i - 1) == ',') &&
+            IsDigit(At(i - 2)))
             return false;
-        if (i + 1 < cps_.size() && IsDigit(cps_[i - 1]) && (cps_[i] == '.' || cps_[i] == ',') &&
-            IsDigit(cps_[i + 1]))
+        if (i + 1 < Size() && IsDigit(At(i - 1)) && (At(i) == '.' || At(i) == ',') &&
+            IsDigit(At(i + 1)))
             return false;
         return true;
     }
@@ -85,13 +95,18 @@ class Paragraph {
     bool IsOrphan(std::size_t from, std::size_t to) const {
         int letters = 0;
         for (std::size_t i = from; i < to; ++i)
-            if (!IsPunctuation(cps_[i]) && !LineBreaker::IsSpace(cps_[i])) ++letters;
+            if (!IsPunctuation(At(i)) && !LineBreaker::IsSpace(At(i))) ++letters;
         return letters <= 1;
     }
 
   private:
     std::vector<char32_t> cps_;
+    std::vector<std::size_t> starts_;
     mutable std::vector<float> advance_;
+    // The first character at or after i that is no space.
+    std::vector<std::size_t> nextVisible_;
+    // Just after the last character before i that is no space.
+    std::vector<std::size_t> visibleEnd_;
     LineBreaker::Style style_;
     const TextMeasurer& measurer_;
 };
@@ -101,18 +116,51 @@ struct Span {
     std::size_t end;
 };
 
+// The longest run from `start` that fits the width measured whole, always at least one
+// character, so a width narrower than any character still moves on.
+std::size_t Fitting(const Paragraph& p, std::size_t start, float width) {
+    const std::size_t n = p.Size();
+    // The characters one by one give a close guess...
+    std::size_t end = start + 1;
+    float used = p.Advance(start);
+    while (end < n && LineBreaker::Fits(used + p.Advance(end), width)) used += p.Advance(end++);
+    // ...and the line measured whole, as it is drawn, says where it ends. Steps that double,
+    // then halve, keep a long line to a few measurements of it.
+    auto fits = [&](std::size_t to) { return LineBreaker::Fits(p.Whole(start, to), width); };
+    std::size_t good = start + 1;
+    std::size_t bad = n + 1;
+    if (fits(end)) {
+        good = end;
+        for (std::size_t step = 1; good < n; step *= 2) {
+            const std::size_t next = std::min(n, good + step);
+            if (!fits(next)) {
+                bad = next;
+                break;
+            }
+            good = next;
+        }
+    } else {
+        bad = end;
+        for (std::size_t step = 1; bad > good + step; step *= 2) {
+            if (fits(bad - step)) {
+                good = bad - step;
+                break;
+            }
+            bad -= step;
+        }
+    }
+    while (bad - good > 1) {
+        const std::size_t middle = good + (bad - good) / 2;
+        (fits(middle) ? good : bad) = middle;
+    }
+    return good;
+}
+
 // Where the line that begins at `start` ends: the next line begins there, after any spaces.
 std::size_t LineEnd(const Paragraph& p, std::size_t start, float width) {
     const std::size_t n = p.Size();
-    // The longest run that fits, always at least one character, so a width narrower than
-    // any character still moves on.
-    std::size_t end = start + 1;
-    float used = p.Advance(start);
-    while (end < n && used + p.Advance(end) <= width) used += p.Advance(end++);
-    // Measured whole, a line is a little wider or narrower than its characters one by one.
-    while (end < n && p.Whole(start, end + 1) <= width) ++end;
-    while (end > start + 1 && p.Whole(start, end) > width) --end;
-    if (end == n || LineBreaker::IsSpace(p.At(end))) return end;
+    const std::size_t end = Fitting(p, start, width);
+    if (end == n) return end;
     for (std::size_t b = end; b > start; --b)
         if (p.MayBreakBefore(b)) return b;
     // A word longer than the line breaks inside, still keeping punctuation rules.
@@ -137,7 +185,7 @@ void Balance(const Paragraph& p, Span& before, Span& last, float width) {
     float bestWidest = std::max(run(from, before.end), run(last.start, to));
     for (std::size_t b = last.start - 1; b > from; --b) {
         const float below = run(p.SkipSpaces(b), to);
-        if (below > width) break;
+        if (!LineBreaker::Fits(below, width)) break;
         if (!p.MayBreakBefore(b)) continue;
         const float widest = std::max(run(from, p.TrimEnd(from, b)), below);
         if (widest < bestWidest) {
@@ -145,7 +193,7 @@ void Balance(const Paragraph& p, Span& before, Span& last, float width) {
             bestWidest = widest;
         }
     }
-    if (best == last.start || p.Whole(p.SkipSpaces(best), to) > width) return;
+    if (best == last.start || !LineBreaker::Fits(p.Whole(p.SkipSpaces(best), to), width)) return;
     before.end = p.TrimEnd(from, best);
     last.start = p.SkipSpaces(best);
 }
@@ -170,6 +218,10 @@ void BreakParagraph(const Paragraph& p, float width, bool balance, std::size_t m
 }
 
 }  // namespace
+
+bool LineBreaker::Fits(float need, float room) {
+    return need <= room + 0.01f + room * 1e-5f;
+}
 
 bool LineBreaker::IsClosingPunctuation(char32_t cp) {
     static constexpr std::u32string_view kClosing =
@@ -199,6 +251,7 @@ std::vector<std::string> LineBreaker::SplitLines(std::string_view text) {
         if (nl == std::string_view::npos) break;
         from = nl + 1;
     }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
     return lines;
 }
 

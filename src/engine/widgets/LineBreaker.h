@@ -13,10 +13,11 @@ class TextMeasurer;
 // Breaks text into lines no wider than a width, the way Chinese text is set: a line may
 // break between any two Chinese characters, runs of Latin letters and digits stay whole
 // unless one alone is wider than the line, "\n" always breaks, no line starts with closing
-// punctuation and none ends with opening punctuation. A line is measured whole, as it is
-// drawn, so the font's kerning cannot push it past the width. Only two kinds of line are
-// wider than the width: a single character wider than it, and closing marks that could not
-// move down with anything (they hang past the edge).
+// punctuation and none ends with opening punctuation (spaces between change nothing). A
+// character is what a reader sees as one (see Graphemes): an accent or an emoji's parts never
+// go apart. A line is measured whole, as it is drawn, so the font's kerning cannot push it
+// past the width. Only two kinds of line are wider than the width: a single character wider
+// than it, and closing marks that could not move down with anything (they hang past the edge).
 class LineBreaker {
   public:
     struct Style {
@@ -33,8 +34,13 @@ class LineBreaker {
     static std::vector<std::string> Break(
         std::string_view text, float width, const Style& style, const TextMeasurer& measurer,
         std::size_t maxLines = std::numeric_limits<std::size_t>::max());
-    // Only the "\n" breaks, for labels that do not wrap.
+    // Only the "\n" breaks, for labels that do not wrap. New lines at the end of the text
+    // start no line: there is nothing on it.
     static std::vector<std::string> SplitLines(std::string_view text);
+
+    // Whether something measured `need` fits `room`. Sizes that layouts add up carry
+    // rounding: a text measured to fit exactly still fits.
+    static bool Fits(float need, float room);
 
     static bool IsClosingPunctuation(char32_t cp);
     static bool IsOpeningPunctuation(char32_t cp);

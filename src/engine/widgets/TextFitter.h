@@ -53,11 +53,15 @@ class TextFitter {
 
     static Result Fit(std::string_view text, Vec2 box, const Style& style,
                       const TextMeasurer& measurer);
+    // A font size text can be drawn at: a number above zero. Text at any other size is neither
+    // measured nor drawn.
+    static bool Drawable(float fontSize);
     // The measurer's line height times the spacing, and never less than the font size: lines
-    // never overlap, so each line's glyphs lie inside its own height.
+    // never overlap, so each line's glyphs lie inside its own height. No height for a font
+    // size that is not drawable.
     static float LineHeight(float fontSize, float lineSpacing, const TextMeasurer& measurer);
-    // The longest start of `line` that fits the width with "…" after it; nothing when not
-    // even "…" fits.
+    // The longest start of `line` that fits the width with "…" after it, cut between
+    // characters as a reader sees them; nothing when not even "…" fits.
     static std::string Ellipsize(std::string_view line, float width,
                                  const LineBreaker::Style& style, const TextMeasurer& measurer);
 };

@@ -134,6 +134,45 @@ INSTANTIATE_TEST_SUITE_P(
                 true,
                 10,
                 9},
+        FitCase{"shrink: from a font size far too large down to the largest that fits",
+                TextFit::Shrink,
+                {40, 13},
+                "一二三",
+                {"一二三"},
+                13,
+                false,
+                true,
+                1e9f,
+                8},
+        FitCase{"shrink: a font size far too large is no size that fits",
+                TextFit::Shrink,
+                {40, 13},
+                "一二三",
+                {},
+                10,
+                true,
+                true,
+                1e9f},
+        FitCase{"shrink: a smallest size above the size keeps the size",
+                TextFit::Shrink,
+                {40, 13},
+                "一二三四五",
+                {"一二三…"},
+                10,
+                true,
+                true,
+                10,
+                20},
+        FitCase{"shrink: a new line at the end hides nothing",
+                TextFit::Shrink,
+                {40, 13},
+                "一二三\n",
+                {"一二三"}},
+        FitCase{"wrap: new lines alone draw nothing and say nothing",
+                TextFit::Wrap,
+                {40, 10},
+                "\n\n",
+                {}},
         FitCase{"shrink: 70 % of the size is the smallest unless told",
                 TextFit::Shrink,
                 {40, 20},
@@ -181,6 +220,15 @@ INSTANTIATE_TEST_SUITE_P(
                 10,
                 false,
                 false},
+        FitCase{
+            "ellipsis: the mark never follows part of an emoji",
+            TextFit::Ellipsis,
+            {40, 13},
+            "\U0001F468\u200D\U0001F469\u200D\U0001F467\U0001F468\u200D\U0001F469\u200D\U0001F467",
+            {"\U0001F468\u200D\U0001F469\u200D\U0001F467…"},
+            10,
+            false,
+            false},
         FitCase{"ellipsis: a box lower than a glyph shows nothing",
                 TextFit::Ellipsis,
                 {40, 9},
@@ -240,13 +288,28 @@ TEST_F(LabelFitTest, WhatTheFitterMeasuresIsDrawnWhole) {
         label->GetNode().Destroy();
         Node::FlushDestroyed();
     }
-    // A one-line bubble as wide as its text shows it whole.
-    Label* line = AddText({0, 10}, "你好 world");
-    line->wrap = true;
-    line->GetNode().AddComponent<ContentSizeFitter>()->horizontalFit =
-        ContentSizeFitter::Fit::PreferredSize;
-    LayoutRebuilder::ForceRebuild(line->GetNode());
-    EXPECT_EQ(DrawOne().lines, Lines{"你好 world"});
+    // A one-line bubble as wide as its text shows it whole, also when the layout's sums leave
+    // its width a hair below what the text measured (stretched in a wider parent).
+    struct Bubble {
+        float fontSize;
+        bool stretched;
+    };
+    for (const Bubble bubble : {Bubble{10, false}, Bubble{10.3f, true}}) {
+        SCOPED_TRACE(bubble.fontSize);
+        Node* parent = AddBox(Scene(), "Row", {0, 0}, {700, 20});
+        Label* line = AddBox(*parent, "Text", {0, 0}, {0, 20})->AddComponent<Label>("你好 world");
+        line->fontSize = bubble.fontSize;
+        if (bubble.stretched) line->GetNode().anchorMax.x = 1;
+        line->GetNode().AddComponent<ContentSizeFitter>()->horizontalFit =
+            ContentSizeFitter::Fit::PreferredSize;
+        LayoutRebuilder::ForceRebuild(line->GetNode());
+        DrawList list;
+        Engine::Get().Render(list);
+        ASSERT_EQ(list.Size(), 1u);
+        EXPECT_EQ(list.Commands()[0].lines, Lines{"你好 world"});
+        parent->Destroy();
+        Node::FlushDestroyed();
+    }
 }
 
 TEST_F(LabelFitTest, AnOverflowIsLoggedOnceWithTheNode) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,7 +76,17 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   {"你", "好，", "世", "界"}},
         BreakCase{"a width of zero still ends", "ab", 0, {"a", "b"}},
-        BreakCase{"no text gives no lines", "", 100, {}}),
+        BreakCase{"no text gives no lines", "", 100, {}},
+        BreakCase{"a new line at the end adds no line", "你好\n", 100, {"你好"}},
+        BreakCase{"new lines alone give no lines", "\n\n", 100, {}},
+        BreakCase{"a space before a comma does not let the comma start a line",
+                  "你好 ，世界",
+                  20,
+                  {"你", "好 ，", "世界"}},
+        BreakCase{"a space after an opening mark does not let the mark end a line",
+                  "他说「 好」",
+                  30,
+                  {"他说", "「 好」"}}),
     [](const ::testing::TestParamInfo<BreakCase>& param) {
         return "Case" + std::to_string(param.index);
     });
@@ -113,6 +126,33 @@ INSTANTIATE_TEST_SUITE_P(
                                 80,
                                 {"abcdefghijklmnop", "一"}},
                       BreakCase{"one line needs nothing", "一二三", 80, {"一二三"}}),
+    [](const ::testing::TestParamInfo<BreakCase>& param) {
+        return "Case" + std::to_string(param.index);
+    });
+
+// What a reader sees as one character is never split: a letter with its accents, an emoji with
+// its skin tone, variation selector or the people a zero-width joiner adds, a flag's two
+// letters. Each code point here is half a font size wide.
+INSTANTIATE_TEST_SUITE_P(
+    Characters, LineBreakerTable,
+    ::testing::Values(
+        BreakCase{"an accent stays on its letter", "e\u0301e\u0301", 15, {"e\u0301", "e\u0301"}},
+        BreakCase{"a family joined by zero-width joiners stays whole",
+                  "你\U0001F468\u200D\U0001F469\u200D\U0001F467好",
+                  30,
+                  {"你", "\U0001F468\u200D\U0001F469\u200D\U0001F467", "好"}},
+        BreakCase{"a flag's two letters stay together",
+                  "\U0001F1E8\U0001F1F3\U0001F1EF\U0001F1F5",
+                  15,
+                  {"\U0001F1E8\U0001F1F3", "\U0001F1EF\U0001F1F5"}},
+        BreakCase{"a variation selector and a skin tone stay on their emoji",
+                  "\u2764\uFE0F\U0001F44D\U0001F3FD",
+                  15,
+                  {"\u2764\uFE0F", "\U0001F44D\U0001F3FD"}},
+        BreakCase{"marks with no letter before them are one piece",
+                  "\u0301\u0301\u0301好",
+                  10,
+                  {"\u0301\u0301\u0301", "好"}}),
     [](const ::testing::TestParamInfo<BreakCase>& param) {
         return "Case" + std::to_string(param.index);
     });
@@ -177,17 +217,41 @@ TEST(LineBreaker, BrokenBytesDoNotStopIt) {
     EXPECT_EQ(lines.front().substr(0, 3), "你");
 }
 
+// Counts how often a piece of more than one character is measured.
+class CountingMeasurer : public TextMeasurer {
+  public:
+    float Width(std::string_view utf8, float fontSize, bool = false) const final {
+        const auto cps = Utf8::Decode(utf8);
+        if (cps.size() > 1) ++pieces;
+        return Measure(cps, fontSize);
+    }
+    mutable int pieces = 0;
+
+  protected:
+    virtual float Measure(const std::vector<char32_t>& cps, float fontSize) const = 0;
+};
+
 // A font whose pairs of letters take a little more room together than apart, as the real
 // one's kerning and rounding do: a line is as wide as it is measured whole.
-class PairedMeasurer : public TextMeasurer {
-  public:
-    float Width(std::string_view utf8, float fontSize, bool bold = false) const override {
-        const auto n = static_cast<float>(Utf8::Decode(utf8).size());
-        return fixed_.Width(utf8, fontSize, bold) + (n > 1 ? (n - 1) * 0.5f : 0);
+class PairedMeasurer : public CountingMeasurer {
+  protected:
+    float Measure(const std::vector<char32_t>& cps, float fontSize) const override {
+        const auto n = static_cast<float>(cps.size());
+        return FixedTextMeasurer{}.Width(Utf8::Encode(cps), fontSize) +
+               (n > 1 ? (n - 1) * 0.5f : 0);
     }
+};
 
-  private:
-    FixedTextMeasurer fixed_;
+// A font like the real one with accents: a mark alone is as wide as a letter, on a letter it
+// takes no room.
+class MarkingMeasurer : public CountingMeasurer {
+  protected:
+    float Measure(const std::vector<char32_t>& cps, float fontSize) const override {
+        const auto marks = std::count_if(cps.begin(), cps.end(),
+                                         [](char32_t cp) { return cp >= 0x300 && cp <= 0x36F; });
+        const auto letters = static_cast<std::ptrdiff_t>(cps.size()) - marks;
+        return static_cast<float>(letters > 0 ? letters : marks) * fontSize / 2;
+    }
 };
 
 TEST(LineBreaker, LinesFitWhenMeasuredWhole) {
@@ -197,6 +261,34 @@ TEST(LineBreaker, LinesFitWhenMeasuredWhole) {
         for (const auto& line : LineBreaker::Break(text, width, {10}, measurer)) {
             EXPECT_LE(measurer.Width(line, 10), width) << line << " at width " << width;
         }
+    }
+}
+
+// However long a line and however far its characters one by one are from it measured whole,
+// finding where it ends takes a few measurements of whole pieces, not one per character.
+TEST(LineBreaker, MeasuresAFewPiecesForALongLine) {
+    std::string accents = "a";
+    for (int i = 0; i < 4000; ++i) accents += "\u0301";
+    const std::string word(2000, 'a');
+    struct Case {
+        const char* what;
+        const std::string& text;
+        float width;
+        std::shared_ptr<CountingMeasurer> measurer;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"thousands of accents on one letter", accents, 100, std::make_shared<MarkingMeasurer>(),
+         Lines{accents}},
+        // 1818 letters and their 1817 pairs are 10 000 wide.
+        {"a word far wider than a wide line", word, 10000, std::make_shared<PairedMeasurer>(),
+         Lines{word.substr(0, 1818), word.substr(1818)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto lines = LineBreaker::Break(c.text, c.width, {10}, *c.measurer);
+        EXPECT_LT(c.measurer->pieces, 60);
+        EXPECT_EQ(lines, c.expected);
     }
 }
 
@@ -217,6 +309,18 @@ TEST_F(LabelTest, MeasuredHeightGrowsAsTheWidthShrinks) {
     EXPECT_FLOAT_EQ(label->PreferredHeight(50), line);
     label->SetText("");
     EXPECT_FLOAT_EQ(label->PreferredHeight(50), 0);
+}
+
+TEST_F(LabelTest, AFontSizeThatIsNoSizeMeasuresNothing) {
+    auto* label = Scene().AddChild("Text")->AddComponent<Label>("一二三四五六");
+    for (float size : {0.0f, -10.0f, std::numeric_limits<float>::quiet_NaN(),
+                       std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(size);
+        label->fontSize = size;
+        EXPECT_EQ(label->PreferredHeight(100), 0);
+        EXPECT_EQ(label->PreferredWidth(), 0);
+        EXPECT_EQ(label->LineHeight(), 0);
+    }
 }
 
 TEST_F(LabelTest, DrawsItsLinesAtItsOwnWidth) {
