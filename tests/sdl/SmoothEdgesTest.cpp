@@ -191,6 +191,44 @@ TEST_F(SmoothEdgesTest, RoundedShapesCoverEachPixelAsMuchAsTheyReallyDo) {
     }
 }
 
+// A template's garbage scale or size makes shapes billions of pixels across: what shows of them
+// is still drawn, and a frame with them still ends.
+TEST_F(SmoothEdgesTest, ShapesFarBiggerThanTheScreenDrawWhatShowsOfThem) {
+    const Shape shapes[] = {
+        {"panel scaled ten billion times", {360, 640}, {100, 60}, 10, 3, 0, 1e10f},
+        {"circle a billion pixels across, scaled", {360, 640}, {1e9f, 1e9f}, 5e8f, 3, 0, 1.5f},
+        {"circle a billion pixels across, turned", {360, 640}, {1e9f, 1e9f}, 5e8f, 3, 10},
+        {"square of 1e30, scaled", {360, 640}, {1e30f, 1e30f}, 1e29f, 3, 0, 2},
+        {"bar a million pixels long, turned", {360, 640}, {1e6f, 40}, 10, 0, 10},
+    };
+    for (const auto& s : shapes) {
+        SCOPED_TRACE(s.what);
+        auto box = test::MakeCommand(DrawCommand::Kind::Box, s.centre, s.size,
+                                     Color{255, 0, 0, 255}, s.rotation, {s.scale, s.scale});
+        box.cornerRadius = s.radius;
+        box.borderWidth = s.border;
+        box.borderColor = {0, 0, 255, 255};
+        Draw(box);
+        EXPECT_EQ(headless.PixelAt(360, 640), (Color{255, 0, 0, 255}));
+        if (s.size.y > 1000) {
+            EXPECT_EQ(headless.PixelAt(0, 0), (Color{255, 0, 0, 255}));
+            EXPECT_EQ(headless.PixelAt(719, 1279), (Color{255, 0, 0, 255}));
+        }
+    }
+    // The bar keeps its width where it crosses the screen.
+    for (int py = 0; py < 1280; ++py) {
+        const float distance =
+            std::abs(static_cast<float>(640 - py) - 0.5f) * std::cos(10 * kPi / 180) - 20;
+        const Color got = headless.PixelAt(360, py);
+        if (distance > 1) {
+            EXPECT_EQ(got, (Color{0, 0, 0, 255})) << py;
+        }
+        if (distance < -1) {
+            EXPECT_EQ(got, (Color{255, 0, 0, 255})) << py;
+        }
+    }
+}
+
 TEST_F(SmoothEdgesTest, AStaticFrameMakesNoNewCornerMasks) {
     DrawList list;
     for (int i = 0; i < 12; ++i) {

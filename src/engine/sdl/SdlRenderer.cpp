@@ -16,8 +16,18 @@ SDL_Color ToSdl(Color c) {
     return {c.r, c.g, c.b, c.a};
 }
 
-bool Flat(const Affine2D& map) {
-    return std::abs(map.Determinant()) < 1e-12f;
+// A map that flattens everything to a line, or one whose area overflows: nothing sensible
+// can be drawn through either.
+bool Degenerate(const Affine2D& map) {
+    const float area = std::abs(map.Determinant());
+    return !(area >= 1e-12f) || !std::isfinite(area);
+}
+
+// A count in [lo, hi] from a float that may be NaN or too big for an int.
+int Bounded(float v, int lo, int hi) {
+    if (!(v > static_cast<float>(lo))) return lo;
+    if (v >= static_cast<float>(hi)) return hi;
+    return static_cast<int>(v);
 }
 
 bool Finite(const Affine2D& m) {
@@ -114,7 +124,8 @@ void SdlRenderer::Draw(const DrawList& list) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     for (const auto& cmd : list.Commands()) {
-        if (!Finite(cmd.transform) || Flat(cmd.transform) || !(cmd.size.x > 0) || !(cmd.size.y > 0))
+        if (!Finite(cmd.transform) || Degenerate(cmd.transform) || !(cmd.size.x > 0) ||
+            !(cmd.size.y > 0))
             continue;
         if (!std::isfinite(cmd.size.x) || !std::isfinite(cmd.size.y)) continue;
         if (!ApplyClip(cmd)) continue;
@@ -185,6 +196,27 @@ void SdlRenderer::Submit(SDL_Texture* texture) {
     indices_.clear();
 }
 
+bool SdlRenderer::SpanNearClip(Vec2 p, Vec2 q, float margin, float& from, float& to) const {
+    from = 0;
+    to = 1;
+    const float start[2] = {p.x, p.y}, along[2] = {q.x - p.x, q.y - p.y};
+    const float low[2] = {static_cast<float>(clip_.x) - margin,
+                          static_cast<float>(clip_.y) - margin};
+    const float high[2] = {static_cast<float>(clip_.x + clip_.w) + margin,
+                           static_cast<float>(clip_.y + clip_.h) + margin};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (along[axis] == 0) {
+            if (!(start[axis] >= low[axis] && start[axis] <= high[axis])) return false;
+            continue;
+        }
+        const float a = (low[axis] - start[axis]) / along[axis];
+        const float b = (high[axis] - start[axis]) / along[axis];
+        from = std::max(from, std::min(a, b));
+        to = std::min(to, std::max(a, b));
+    }
+    return from < to;
+}
+
 bool SdlRenderer::ReachesFarOutside() const {
     // SDL's software rasteriser overflows on coordinates tens of thousands of pixels out (a huge
     // font size, a list scrolled far away); geometry that reaches well past the clip is cut here.
@@ -252,7 +284,9 @@ void SdlRenderer::ClipToRect() {
                 const SDL_Vertex& b = polygon[(i + 1) % polygon.size()];
                 const float da = inside(a, edge), db = inside(b, edge);
                 if (da >= 0) next.push_back(a);
-                if ((da >= 0) != (db >= 0)) next.push_back(lerp(a, b, da / (da - db)));
+                // From the inside end: a point far outside would cancel away the crossing's digits.
+                if (da >= 0 && db < 0) next.push_back(lerp(a, b, da / (da - db)));
+                if (da < 0 && db >= 0) next.push_back(lerp(b, a, db / (db - da)));
             }
             polygon.swap(next);
         }
@@ -348,9 +382,7 @@ bool SdlRenderer::DrawAlignedBox(const DrawCommand& cmd, float radius, float bor
     if (w <= 0 || h <= 0) return true;
     const float sx = std::abs(cmd.transform.a) * letterbox_.Scale(),
                 sy = std::abs(cmd.transform.d) * letterbox_.Scale();
-    auto pixels = [](float v, int limit) {
-        return std::clamp(static_cast<int>(std::lround(v)), 0, limit);
-    };
+    auto pixels = [](float v, int limit) { return Bounded(std::round(v), 0, limit); };
     int cx = pixels(radius * sx, w / 2), cy = pixels(radius * sy, h / 2);
     if (cx == 0 || cy == 0) cx = cy = 0;
     const int bx = border > 0 ? pixels(border * sx, w / 2) : 0,
@@ -408,8 +440,7 @@ void SdlRenderer::DrawFeatheredBox(const DrawCommand& cmd, float radius, float b
     const Affine2D& map = cmd.transform;
     const float w = cmd.size.x, h = cmd.size.y;
     // Enough segments that a chord strays less than a tenth of a pixel from its arc.
-    const int segments = std::clamp(
-        static_cast<int>(std::ceil(1.76f * std::sqrt(radius * PixelsPerUnit(map)))), 2, 48);
+    const int segments = Bounded(std::ceil(1.76f * std::sqrt(radius * PixelsPerUnit(map))), 2, 48);
     RoundedOutline(w, h, radius, 0, segments, outline_);
     RoundedOutline(w, h, radius, border, segments, inner_);
 
@@ -423,7 +454,7 @@ void SdlRenderer::DrawFeatheredBox(const DrawCommand& cmd, float radius, float b
     edge_.clear();
     float widthSum = 0;
     const int n = static_cast<int>(outline_.size());
-    constexpr float kPiece = 24;
+    constexpr float kPiece = 24, kNear = 256;
     for (int i = 0; i < n; ++i) {
         const auto at = static_cast<std::size_t>(i), next = static_cast<std::size_t>((i + 1) % n);
         const Vec2 local{std::cos(normalAngles_[at]), std::sin(normalAngles_[at])};
@@ -434,12 +465,20 @@ void SdlRenderer::DrawFeatheredBox(const DrawCommand& cmd, float radius, float b
         const Vec2 q = letterbox_.ToPixel(map.Apply(inner_[at]));
         const Vec2 pn = letterbox_.ToPixel(map.Apply(outline_[next]));
         const Vec2 qn = letterbox_.ToPixel(map.Apply(inner_[next]));
-        // Long straight edges are cut up: the software rasteriser walks a triangle's whole
-        // bounding box.
-        const int pieces =
-            std::clamp(static_cast<int>(std::hypot(pn.x - p.x, pn.y - p.y) / kPiece) + 1, 1, 256);
-        for (int k = 0; k < pieces; ++k) {
-            const float t = static_cast<float>(k) / static_cast<float>(pieces);
+        // Long straight edges are cut up where they can show: the software rasteriser walks a
+        // triangle's whole bounding box. What lies far off the clip stays one piece, so a shape
+        // billions of pixels across costs no more than one that fits.
+        steps_.assign({0.0f});
+        if (float from = 0, to = 0; SpanNearClip(p, pn, kNear, from, to)) {
+            const float near = std::hypot(pn.x - p.x, pn.y - p.y) * (to - from);
+            const int pieces = Bounded(near / kPiece + 1, 1, 256);
+            for (int k = 0; k <= pieces; ++k) {
+                const float t =
+                    from + (to - from) * static_cast<float>(k) / static_cast<float>(pieces);
+                if (t > steps_.back() && t < 1) steps_.push_back(t);
+            }
+        }
+        for (const float t : steps_) {
             const Vec2 outer{p.x + (pn.x - p.x) * t, p.y + (pn.y - p.y) * t};
             const Vec2 inner{q.x + (qn.x - q.x) * t, q.y + (qn.y - q.y) * t};
             const float width =

@@ -85,6 +85,9 @@ class SdlRenderer {
     void TexturedQuad(SDL_Texture* texture, const Affine2D& map, Vec2 from, Vec2 to, Vec2 uvFrom,
                       Vec2 uvTo, SDL_Color color);
     void Submit(SDL_Texture* texture);
+    // The part of the segment from p to q within margin of the clip, as fractions of its length
+    // from p; false when none of it is.
+    bool SpanNearClip(Vec2 p, Vec2 q, float margin, float& from, float& to) const;
     bool ReachesFarOutside() const;
     // Cuts the pending triangles to the clip rectangle, carrying colours and texture places.
     void ClipToRect();
@@ -114,6 +117,7 @@ class SdlRenderer {
         float border;
     };
     std::vector<EdgePoint> edge_;
+    std::vector<float> steps_;
 };
 
 }  // namespace quistel
