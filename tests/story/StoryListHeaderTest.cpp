@@ -31,19 +31,27 @@ class StoryListHeaderTest : public test::SelectFixture {};
 
 // The stamina number sits on the centre line of the two round icons beside it, whether the
 // countdown under it is running or not, and between them; the countdown stays in the pill.
+// Numbers of up to three digits with the countdown keep the template's font size, so they
+// stay on that line.
 TEST_F(StoryListHeaderTest, TheStaminaNumberSitsOnTheIconsCentreLine) {
     struct Case {
         WindowType window;
+        int cap;
         int stamina;
-        const char* number;
+        const char* text;
     };
-    const Case cases[] = {{WindowType::ChapterWindow, 10, "10"},
-                          {WindowType::ChapterWindow, 9, "9"},
-                          {WindowType::LevelWindow, 10, "10"},
-                          {WindowType::LevelWindow, 3, "3"}};
+    const Case cases[] = {{WindowType::ChapterWindow, 10, 10, "10\n "},
+                          {WindowType::ChapterWindow, 10, 9, "9\n 04:59"},
+                          {WindowType::ChapterWindow, 10, 0, "0\n 04:59"},
+                          {WindowType::LevelWindow, 10, 10, "10\n "},
+                          {WindowType::LevelWindow, 10, 3, "3\n 04:59"},
+                          {WindowType::LevelWindow, 100, 99, "99\n 04:59"},
+                          {WindowType::ChapterWindow, 1000, 999, "999\n 04:59"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(WindowTypeName(c.window) + " " + c.number);
+        SCOPED_TRACE(WindowTypeName(c.window) + " " + std::to_string(c.stamina) + " of " +
+                     std::to_string(c.cap));
         Engine::Reset();
+        TheGameUtils::Max_Vitality = c.cap;
         SetStamina(c.stamina);
         Open(c.window);
         Node* root = WindowManager::Instance().Find(c.window)->GetRoot();
@@ -51,7 +59,7 @@ TEST_F(StoryListHeaderTest, TheStaminaNumberSitsOnTheIconsCentreLine) {
         ASSERT_NE(strength, nullptr);
         const auto* text = strength->FindDeep("TimeTxt")->GetComponent<Label>();
         ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->Text().substr(0, text->Text().find('\n')), c.number);
+        EXPECT_EQ(text->Text(), c.text);
 
         const Rect icon = test::ScreenRect(*strength->Find("Icon"));
         const Rect add = test::ScreenRect(*strength->Find("AddStrength"));
