@@ -1,5 +1,9 @@
 #include "engine/widgets/Graphemes.h"
 
+#include <algorithm>
+
+#include "engine/Utf8.h"
+
 namespace quistel {
 
 namespace {
@@ -26,25 +30,55 @@ bool IsRegionalIndicator(char32_t cp) {
     return cp >= 0x1F1E6 && cp <= 0x1F1FF;
 }
 
+// Walks a text's code points and tells for each whether it belongs to the character before it.
+class Walk {
+  public:
+    bool Joins(char32_t cp) {
+        const bool endsFlag = halfFlag_ && IsRegionalIndicator(cp);
+        const bool joins = length_ > 0 && length_ < Graphemes::kMostCodePoints &&
+                           (Extends(cp) || last_ == kJoiner || endsFlag);
+        length_ = joins ? length_ + 1 : 1;
+        // A regional indicator waits for the second letter of its flag.
+        halfFlag_ = IsRegionalIndicator(cp) ? !endsFlag : halfFlag_ && Extends(cp);
+        last_ = cp;
+        return joins;
+    }
+    // A mark that would make the character longer than any may be.
+    bool Overflows(char32_t cp) const {
+        return length_ >= Graphemes::kMostCodePoints && Extends(cp);
+    }
+
+  private:
+    std::size_t length_ = 0;
+    char32_t last_ = 0;
+    bool halfFlag_ = false;
+};
+
 }  // namespace
 
 std::vector<std::size_t> Graphemes::Starts(const std::vector<char32_t>& cps) {
     std::vector<std::size_t> starts;
     starts.reserve(cps.size() + 1);
-    // A regional indicator that waits for the second letter of its flag.
-    bool halfFlag = false;
-    for (std::size_t i = 0; i < cps.size(); ++i) {
-        const char32_t cp = cps[i];
-        const bool endsFlag = halfFlag && IsRegionalIndicator(cp);
-        const bool joins = i > 0 && (Extends(cp) || cps[i - 1] == kJoiner || endsFlag);
-        if (!joins) starts.push_back(i);
-        if (IsRegionalIndicator(cp))
-            halfFlag = !endsFlag;
-        else if (!Extends(cp))
-            halfFlag = false;
-    }
+    Walk walk;
+    for (std::size_t i = 0; i < cps.size(); ++i)
+        if (!walk.Joins(cps[i])) starts.push_back(i);
     starts.push_back(cps.size());
     return starts;
+}
+
+std::string Graphemes::Tidy(std::string_view text) {
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(text);
+    std::vector<char32_t> kept;
+    kept.reserve(text.size());
+    Walk walk;
+    for (char32_t cp : Utf8::Decode(text)) {
+        if (walk.Overflows(cp)) continue;
+        walk.Joins(cp);
+        kept.push_back(cp);
+    }
+    return Utf8::Encode(kept);
 }
 
 }  // namespace quistel

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace quistel {
@@ -10,9 +12,17 @@ namespace quistel {
 // together, the two letters of a flag. Lines break and "…" cuts only between such characters.
 class Graphemes {
   public:
+    // No character is longer: the longest emoji a font draws as one take 11 code points.
+    static constexpr std::size_t kMostCodePoints = 16;
+
     // Where each character of `cps` begins, then cps.size(). Marks with nothing before them
     // make one character of their own.
     static std::vector<std::size_t> Starts(const std::vector<char32_t>& cps);
+    // The text with no character longer than kMostCodePoints: marks past that are left out
+    // (stacked so high they no longer tell anything apart, and the font takes very long to
+    // measure them), anything else past it begins a character of its own. Broken bytes
+    // become U+FFFD.
+    static std::string Tidy(std::string_view text);
 };
 
 }  // namespace quistel

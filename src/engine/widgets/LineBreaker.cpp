@@ -247,7 +247,7 @@ std::vector<std::string> LineBreaker::SplitLines(std::string_view text) {
         auto line =
             text.substr(from, nl == std::string_view::npos ? std::string_view::npos : nl - from);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.emplace_back(line);
+        lines.push_back(Graphemes::Tidy(line));
         if (nl == std::string_view::npos) break;
         from = nl + 1;
     }

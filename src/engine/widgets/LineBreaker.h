@@ -35,7 +35,7 @@ class LineBreaker {
         std::string_view text, float width, const Style& style, const TextMeasurer& measurer,
         std::size_t maxLines = std::numeric_limits<std::size_t>::max());
     // Only the "\n" breaks, for labels that do not wrap. New lines at the end of the text
-    // start no line: there is nothing on it.
+    // start no line: there is nothing on it. Lines come tidy (Graphemes::Tidy), as Break's do.
     static std::vector<std::string> SplitLines(std::string_view text);
 
     // Whether something measured `need` fits `room`. Sizes that layouts add up carry

@@ -229,6 +229,16 @@ INSTANTIATE_TEST_SUITE_P(
             10,
             false,
             false},
+        FitCase{"wrap: more marks on a letter than can be told apart are not drawn",
+                TextFit::Wrap,
+                {100, 13},
+                "e\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301"
+                "\u0301\u0301\u0301\u0301\u0301\u0301\u0301",
+                {"e\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301"
+                 "\u0301\u0301"},
+                10,
+                false,
+                false},
         FitCase{"ellipsis: a box lower than a glyph shows nothing",
                 TextFit::Ellipsis,
                 {40, 9},

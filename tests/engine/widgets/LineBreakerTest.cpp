@@ -130,6 +130,12 @@ INSTANTIATE_TEST_SUITE_P(
         return "Case" + std::to_string(param.index);
     });
 
+std::string Repeated(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
 // What a reader sees as one character is never split: a letter with its accents, an emoji with
 // its skin tone, variation selector or the people a zero-width joiner adds, a flag's two
 // letters. Each code point here is half a font size wide.
@@ -149,6 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "\u2764\uFE0F\U0001F44D\U0001F3FD",
                   15,
                   {"\u2764\uFE0F", "\U0001F44D\U0001F3FD"}},
+        BreakCase{"more marks on a letter than a reader can tell apart are left out",
+                  "e" + Repeated("\u0301", 20) + "好",
+                  100,
+                  {"e" + Repeated("\u0301", 15) + "好"}},
         BreakCase{"marks with no letter before them are one piece",
                   "\u0301\u0301\u0301好",
                   10,
@@ -267,8 +277,7 @@ TEST(LineBreaker, LinesFitWhenMeasuredWhole) {
 // However long a line and however far its characters one by one are from it measured whole,
 // finding where it ends takes a few measurements of whole pieces, not one per character.
 TEST(LineBreaker, MeasuresAFewPiecesForALongLine) {
-    std::string accents = "a";
-    for (int i = 0; i < 4000; ++i) accents += "\u0301";
+    const std::string accents = "a" + Repeated("\u0301", 4000);
     const std::string word(2000, 'a');
     struct Case {
         const char* what;
@@ -279,7 +288,7 @@ TEST(LineBreaker, MeasuresAFewPiecesForALongLine) {
     };
     const Case cases[] = {
         {"thousands of accents on one letter", accents, 100, std::make_shared<MarkingMeasurer>(),
-         Lines{accents}},
+         Lines{"a" + Repeated("\u0301", 15)}},
         // 1818 letters and their 1817 pairs are 10 000 wide.
         {"a word far wider than a wide line", word, 10000, std::make_shared<PairedMeasurer>(),
          Lines{word.substr(0, 1818), word.substr(1818)}},
