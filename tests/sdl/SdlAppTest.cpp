@@ -8,9 +8,11 @@
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/ResourceLoader.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/SdlEnvironment.h"
 #include "platform/Log.h"
+#include "sdl/SdlTestSupport.h"
 #include "support/TestEnvironment.h"
 
 namespace quistel {
@@ -309,6 +311,42 @@ TEST_F(SdlAppTest, FullScreenToggles) {
     EXPECT_NE(app->Fullscreen(), before);
     Key(SDLK_RETURN, KMOD_RALT);
     EXPECT_EQ(app->Fullscreen(), before);
+}
+
+// A reset graphics device (a driver update, a GPU reset, a laptop switching GPUs) loses every
+// texture: the corner masks, lines of text and pictures are made again, not drawn from the dead.
+TEST_F(SdlAppTest, ADeviceResetMakesEveryTextureAgain) {
+    ResourceLoader::Get().SetGroupDir("sdltest", shots);
+    test::WriteTwoColourPng(shots / "halves.png", 8, 8, {255, 255, 255, 255}, {0, 0, 0, 255});
+    DrawList list;
+    auto pill =
+        test::MakeCommand(DrawCommand::Kind::Box, {360, 640}, {200, 60}, {90, 160, 60, 255});
+    pill.cornerRadius = 30;
+    auto text = test::MakeCommand(DrawCommand::Kind::Text, {360, 500}, {300, 60}, {0, 0, 0, 255});
+    text.lines = {"你好"};
+    text.fontSize = 30;
+    auto picture =
+        test::MakeCommand(DrawCommand::Kind::Picture, {360, 300}, {40, 40}, {255, 255, 255, 255});
+    picture.group = "sdltest";
+    picture.name = "halves";
+    list.Add(pill);
+    list.Add(text);
+    list.Add(picture);
+    SdlRenderer& renderer = app->Renderer();
+    renderer.Draw(list);
+    const auto masks = renderer.Masks().MasksMade(), lines = renderer.Texts().TexturesCreated(),
+               files = renderer.Pictures().FilesLoaded();
+    renderer.Draw(list);
+    EXPECT_EQ(renderer.Masks().MasksMade(), masks);
+
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    EXPECT_TRUE(app->HandleEvent(reset));
+    renderer.Draw(list);
+    EXPECT_EQ(renderer.Masks().MasksMade(), masks + 1);
+    EXPECT_EQ(renderer.Texts().TexturesCreated(), lines + 1);
+    EXPECT_EQ(renderer.Pictures().FilesLoaded(), files + 1);
+    ResourceLoader::Get().ClearGroupDir("sdltest");
 }
 
 TEST_F(SdlAppTest, RunStepsOnRealTimeUntilTheWindowCloses) {

@@ -184,6 +184,10 @@ bool SdlApp::HandleEvent(const SDL_Event& event) {
                     break;
             }
             return true;
+        case SDL_RENDER_DEVICE_RESET:
+            Log::Get().warn("the graphics device was reset; every picture is made again");
+            if (renderer_) renderer_->DropTextures();
+            return true;
         case SDL_APP_DIDENTERBACKGROUND:
             SetPaused(true);
             return true;

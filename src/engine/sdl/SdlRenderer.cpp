@@ -100,6 +100,13 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontCache> font
                 (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+void SdlRenderer::DropTextures() {
+    texts_.Clear();
+    pictures_.Clear();
+    masks_.Clear();
+    feathers_.Clear();
+}
+
 Letterbox SdlRenderer::CurrentLetterbox() const {
     int w = 0, h = 0;
     if (renderer_ != nullptr) SDL_GetRendererOutputSize(renderer_, &w, &h);

@@ -38,6 +38,10 @@ class SdlRenderer {
     // Clears the whole output and draws the list.
     void Draw(const DrawList& list);
 
+    // Forgets every texture made so far, to be made again when next drawn: a reset graphics
+    // device has lost them all.
+    void DropTextures();
+
     // The letterbox of the current output size.
     Letterbox CurrentLetterbox() const;
     SDL_Renderer* Renderer() const { return renderer_; }
