@@ -7,6 +7,7 @@
 #include "engine/Node.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
+#include "platform/Log.h"
 #include "ui/CommonUI.h"
 
 namespace quistel {
@@ -45,16 +46,21 @@ void LevelCellView::SetData(const LevelCellData& info) {
         for (std::size_t i = 0; i < flowersNode->ChildCount(); ++i) flowersNode->GetChild(i)->SetActive(i < shown);
     }
     _chatExtendData = ChatExtendData::From(level);
-    belong_ = level.Belong;
-    part_ = level.Part;
+    previous_ = info.Previous;
 }
 
 std::string LevelCellView::LockedTip() const {
-    return fmt::format(kLockedTip, belong_, part_ - 1);
+    if (!previous_) return {};
+    return fmt::format(kLockedTip, previous_->Belong, previous_->Part);
 }
 
 void LevelCellView::LockedTips() {
-    CommonUI::Instance().ShowBannerTips(LockedTip(), BannerKind::Notice, CommonUI::kDefaultStay,
+    const std::string tip = LockedTip();
+    if (tip.empty()) {
+        Log::Get().warn("关卡 {} 锁着，但它前面没有关卡", GetNode().Name());
+        return;
+    }
+    CommonUI::Instance().ShowBannerTips(tip, BannerKind::Notice, CommonUI::kDefaultStay,
                                         CommonUI::kDefaultMoveY);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "config/ChatExtendData.h"
@@ -18,13 +19,14 @@ using OpenChatDelegate = std::function<void(const ChatExtendData& data)>;
 // lock over the card that says which level opens it.
 class LevelCellView : public Component {
   public:
-    // {0}-{1}: the level before this one.
+    // {0}-{1}: the level before this one in the chapter's list.
     static constexpr const char* kLockedTip = "通关{0}-{1}后解锁";
 
     void SetData(const LevelCellData& info);
     // The start button.
     void ClickEvent();
-    // The lock: a level opens once the one before it is passed.
+    // The lock: a level opens once the one before it is passed. A locked level with none
+    // before it has nothing to name, so it says nothing.
     void LockedTips();
     std::string LockedTip() const;
 
@@ -39,9 +41,8 @@ class LevelCellView : public Component {
     ChatExtendData _chatExtendData;
 
   private:
-    int belong_ = 0;
-    int part_ = 0;
     void Bind();
+    std::shared_ptr<const GroupConfig> previous_;
     bool bound_ = false;
 };
 

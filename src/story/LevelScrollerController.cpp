@@ -8,6 +8,7 @@
 #include "engine/Template.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/ScrollList.h"
+#include "platform/Log.h"
 #include "story/BackChapterPageEvent.h"
 #include "story/ChatWindow.h"
 #include "story/IStoryModel.h"
@@ -37,7 +38,14 @@ void LevelScrollerController::SetData(const LevelList& list, const std::string& 
 
 void LevelScrollerController::LoadContent() {
     _data.clear();
-    const int index = _dict != nullptr ? _dict->Index : 0;
+    int index = _dict != nullptr ? _dict->Index : 0;
+    // Nothing could ever open the first level of a record that counts below zero.
+    if (index < 0) {
+        const int chapter = !_list.empty() && _list.front() ? _list.front()->Belong : 0;
+        Log::Get().warn("章节 {} 的进度记录 Index 为 {}，按 0 处理", chapter, index);
+        index = 0;
+    }
+    std::shared_ptr<const GroupConfig> previous;
     for (std::size_t i = 0; i < _list.size(); ++i) {
         const auto& level = _list[i];
         if (!level) continue;
@@ -46,6 +54,8 @@ void LevelScrollerController::LoadContent() {
         const int* rating = _dict != nullptr ? _dict->PassPart.find(std::to_string(level->Part)) : nullptr;
         entry.Flower = rating != nullptr ? IStoryModel::FlowerPoints(*rating) : 0;
         entry.IsUnlock = index >= static_cast<int>(i);
+        entry.Previous = previous;
+        previous = level;
         _data.push_back(std::move(entry));
     }
 }

@@ -199,6 +199,53 @@ TEST_F(SelectLevelListTest, TheLockCoversALockedLevelAndSaysWhichLevelOpensIt) {
     EXPECT_TRUE(AnalyticsEvents().empty());
 }
 
+// A locked level names the level before it in its chapter's list, whatever the numbers say;
+// a record whose count of open levels is below zero still opens the first level.
+TEST_F(SelectLevelListTest, ALockedLevelNamesTheLevelBeforeItInTheList) {
+    struct Case {
+        const char* what;
+        std::vector<int> parts;
+        int index;
+        std::vector<const char*> tips;  // per level, "" for an open one
+    };
+    const Case cases[] = {
+        {"numbers with gaps", {1, 3, 4, 10}, 0, {"", "通关2-1后解锁", "通关2-3后解锁", "通关2-4后解锁"}},
+        {"numbers out of order", {2, 1, 5}, 1, {"", "", "通关2-1后解锁"}},
+        {"a record below zero", {1, 2}, -1, {"", "通关2-1后解锁"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Reset();
+        ScopedLogCapture log;
+        LevelList levels;
+        for (int part : c.parts) {
+            auto level = std::make_shared<GroupConfig>(Level(2, 1));
+            level->Part = part;
+            level->Id = 200 + part;
+            levels.push_back(level);
+        }
+        auto& record = Story().GetOneChapterDict("2");
+        record.Index = c.index;
+        WindowManager::Instance().OpenWindow(WindowType::LevelWindow);
+        auto* controller =
+            WindowManager::Instance().GetWindow<LevelWindow>(WindowType::LevelWindow)->Controller();
+        controller->SetData(levels, "第2章", &record);
+        Run(1.2);
+        for (std::size_t i = 0; i < c.tips.size(); ++i) {
+            SCOPED_TRACE(i);
+            Node& cell = Cell(*controller, static_cast<int>(i));
+            const std::string tip = c.tips[i];
+            ASSERT_EQ(Shown(&cell, "Card/LockBox"), !tip.empty());
+            if (tip.empty()) continue;
+            Engine::Get().TapNode(*cell.Find("Card/LockBox"));
+            Run(0.1);
+            ASSERT_FALSE(CommonUI::Banners().empty());
+            EXPECT_EQ(CommonUI::Banners().back()->Message(), tip);
+        }
+        EXPECT_EQ(log.Contains("章节 2 的进度记录"), c.index < 0);
+    }
+}
+
 TEST_F(SelectLevelListTest, ComingBackFromAChatShowsTheNewFlowersAndLocks) {
     LevelScrollerController& list = OpenLevels();
     ASSERT_TRUE(Shown(&Cell(list, 1), "Card/LockBox"));
