@@ -7,6 +7,8 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/ScrollList.h"
 #include "platform/Log.h"
+#include "ui/BannerTipWindow.h"
+#include "ui/CommonUI.h"
 
 namespace quistel {
 
@@ -40,6 +42,17 @@ void TipsWindow::RegisterUIEvent() {
     if (Node* close = root->Find("Panel/CloseBtn"))
         if (auto* closeBtn = close->GetComponent<Button>())
             closeBtn->AddListener([this] { Close(false); });
+}
+
+void TipsWindow::OnEnable() {
+    BaseWindow::OnEnable();
+    Node* root = GetRoot();
+    if (root == nullptr) return;
+    // The box opens on the notice layer under the banners already there, so one raised just
+    // before it is not lost behind its dim mask.
+    const auto banners = CommonUI::Banners();
+    if (!banners.empty() && banners.front()->GetNode().Parent() == root->Parent())
+        root->SetSiblingIndex(banners.front()->GetNode().SiblingIndex());
 }
 
 void TipsWindow::ShowTips(const std::string& title, const std::string& msg,

@@ -25,6 +25,7 @@ class TipsWindow : public BaseWindow {
     static constexpr int kMinMessageLines = 2;
 
     void RegisterUIEvent() override;
+    void OnEnable() override;
 
     // Sets what the open box shows and what confirm does (none: confirm only closes).
     void ShowTips(const std::string& title, const std::string& msg,

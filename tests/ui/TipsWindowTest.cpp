@@ -10,6 +10,8 @@
 #include "engine/widgets/ScrollList.h"
 #include "support/GameFixture.h"
 #include "support/ScreenRect.h"
+#include "ui/BannerTipWindow.h"
+#include "ui/CommonUI.h"
 #include "ui/TipsWindow.h"
 #include "ui/WindowManager.h"
 
@@ -131,6 +133,24 @@ TEST_F(TipsWindowTest, ANewMessageInTheOpenBoxStartsAtItsTop) {
     EXPECT_FLOAT_EQ(list->ScrollPosition(), 0);
     EXPECT_FLOAT_EQ(list->MaxScrollPosition(), 0);
     EXPECT_LT(root.Find("Panel")->RectSize().y, TipsWindow::kMaxPanelHeight / 2);
+}
+
+// The box and the banners share the notice layer; the box's dim mask never hides a banner,
+// whether the banner came just before the box opened or while it was open.
+TEST_F(TipsWindowTest, BannersStayOverTheBox) {
+    CommonUI::Instance().ShowBannerTips("金币不足");
+    Run(0.1);
+    Node& root = Show("体力不足");
+    CommonUI::Instance().ShowBannerTips("暂无视频广告！", BannerKind::Error);
+    Run(0.1);
+    const auto banners = CommonUI::Banners();
+    ASSERT_EQ(banners.size(), 2u);
+    EXPECT_EQ(banners[0]->Message(), "金币不足") << "the banners keep their order";
+    for (BannerTipWindow* banner : banners) {
+        SCOPED_TRACE(banner->Message());
+        EXPECT_EQ(banner->GetNode().Parent(), root.Parent());
+        EXPECT_GT(banner->GetNode().SiblingIndex(), root.SiblingIndex());
+    }
 }
 
 }  // namespace
