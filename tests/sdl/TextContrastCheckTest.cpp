@@ -83,6 +83,15 @@ class TextContrastCheckTest : public ::testing::Test {
         return panel;
     }
 
+    // A band laid over the whole panel, one that takes the taps there (a dialog's dim does)
+    // or one that lets them through.
+    static void Band(const char* color, bool takesTaps) {
+        auto* image =
+            Add(Engine::Get().SceneRoot(), "Band", {0, 0}, {480, 96})->AddComponent<Image>();
+        image->color = Hex(color);
+        image->raycastTarget = takesTaps;
+    }
+
     std::vector<TextContrastCheck::Result> Measure() {
         return TextContrastCheck().Measure(SourcedDrawList::Record(Engine::Get()));
     }
@@ -202,6 +211,31 @@ TEST_F(TextContrastCheckTest, EachTextIsMeasuredAgainstWhatIsDrawnBeneathIt) {
          [] {
              Panel("#FFFFFF", "#4A3B36");
              Backdrop("#00000066");
+         },
+         std::nullopt},
+        {"under a band that takes the taps, set aside",
+         [] {
+             Panel("#FFFFFF", "#4A3B36");
+             Band("#0000008C", true);
+         },
+         std::nullopt},
+        {"under the same band letting the taps through, read through it",
+         [] {
+             Panel("#FFFFFF", "#4A3B36");
+             Band("#0000008C", false);
+         },
+         3.59},
+        {"under a nearly opaque pill, a ghost of itself",
+         [] {
+             Panel("#FFFFFF", "#4A3B36");
+             Band("#FFF4ECF0", false);
+         },
+         std::nullopt},
+        {"under two bands, each see-through, that together leave a ghost",
+         [] {
+             Panel("#FFFFFF", "#4A3B36");
+             Band("#FFF4ECC0", false);
+             Band("#FFF4ECC0", false);
          },
          std::nullopt},
         {"under a faint sheen, seen through it",

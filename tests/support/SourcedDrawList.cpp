@@ -71,12 +71,14 @@ void SourcedDrawList::Walk(Node& node, const Affine2D& parentMap, float parentOp
     list_.currentOpacity = opacity;
     list_.currentClipped = clipped;
     list_.currentClip = clip;
-    bool clipsChildren = false;
+    bool clipsChildren = false, takesTaps = false;
+    for (const auto& component : node.Components())
+        takesTaps = takesTaps || (component->Enabled() && component->CatchesPointer());
     for (const auto& component : node.Components()) {
         if (!component->Enabled()) continue;
-        const std::size_t before = list_.Size();
         component->Draw(list_);
         nodes_.resize(list_.Size(), &node);
+        takesTaps_.resize(list_.Size(), takesTaps);
         clipsChildren = clipsChildren || component->ClipsChildren();
     }
     if (clipsChildren) {

@@ -23,6 +23,9 @@ class SourcedDrawList {
     const std::vector<DrawCommand>& Commands() const { return list_.Commands(); }
     // The node that drew the command at this place in the list.
     const Node& NodeOf(std::size_t index) const { return *nodes_.at(index); }
+    // Whether that node takes a tap where it is drawn, as a dialog's dim does, rather than
+    // letting it through to what lies beneath.
+    bool TakesTaps(std::size_t index) const { return takesTaps_.at(index); }
     // How these commands differ from a list the engine drew, or nothing when they are the same:
     // once the engine's walk changes, this one must follow before its findings can be trusted.
     std::optional<std::string> DifferenceFrom(const DrawList& drawn) const;
@@ -32,6 +35,7 @@ class SourcedDrawList {
 
     DrawList list_;
     std::vector<const Node*> nodes_;
+    std::vector<bool> takesTaps_;
 };
 
 }  // namespace quistel::test

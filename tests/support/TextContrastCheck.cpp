@@ -13,8 +13,12 @@ namespace quistel::test {
 
 namespace {
 
-// Drawn over a text at this alpha or more, a thing hides it rather than tints it.
-constexpr std::uint8_t kHidingAlpha = 64;
+// Where the things drawn over a text leave less than this share of it showing, the player
+// sees no text there, only a ghost of one.
+constexpr double kLeastShowing = 0.1;
+// A veil that takes the taps (a dialog's dim, the chapter's card) sets what is behind it
+// aside from this alpha on: none of that can be used until the veil goes.
+constexpr std::uint8_t kVeilAlpha = 64;
 // Where across a line's glyphs, and how far above and below its middle (in font sizes).
 constexpr float kAcross[] = {0.1f, 0.3f, 0.5f, 0.7f, 0.9f};
 constexpr float kAbove[] = {0.0f, 0.25f, -0.25f};
@@ -99,15 +103,19 @@ std::vector<TextContrastCheck::Result> TextContrastCheck::Measure(const SourcedD
         for (const Sample& s : samples) points.push_back(s.point);
         const Rect area = bounds[t];
 
-        // Later things first: what they hide is dropped, what they tint is kept for the end.
+        // Later things first: where they hide the text it is dropped, elsewhere what they lay
+        // over it is kept for the end.
         std::vector<bool> hidden(points.size(), false);
+        std::vector<double> showing(points.size(), 1);
         std::vector<std::pair<std::size_t, std::vector<Color>>> tints;
         for (std::size_t j = t + 1; j < commands.size(); ++j) {
             if (commands[j].kind == DrawCommand::Kind::Text || !bounds[j].Overlaps(area)) continue;
             auto colors = compositor_.ColorsAt(commands[j], points);
             bool tints_any = false;
             for (std::size_t k = 0; k < points.size(); ++k) {
-                if (colors[k].a >= kHidingAlpha) hidden[k] = true;
+                showing[k] *= 1 - colors[k].a / 255.0;
+                if (showing[k] < kLeastShowing) hidden[k] = true;
+                if (list.TakesTaps(j) && colors[k].a >= kVeilAlpha) hidden[k] = true;
                 tints_any = tints_any || colors[k].a > 0;
             }
             if (tints_any) tints.emplace_back(j, std::move(colors));

@@ -13,9 +13,12 @@ namespace quistel::test {
 // text is sampled at a few points across its glyphs (the middle and both sides, at the
 // middle of the line and a little above and below); under each point the commands drawn
 // before the text are laid over the canvas in order, the text's colour over that, and the
-// WCAG ratio taken. A point that something drawn later hides (a quarter opaque or more: a
-// dialog's dim, another window) is not what the player reads there and is skipped; fainter
-// things drawn later are seen through and laid over both text and background.
+// WCAG ratio taken. A point is not what the player reads, and is skipped, where the things
+// drawn later leave less than a tenth of the text showing (another window, a pill on top) or
+// where a veil that takes the taps lies over it at a quarter opacity or more (a dialog's dim):
+// what is behind such a veil cannot be used until it goes. Anything else drawn later, however
+// dark, is seen through and laid over both text and background, so a translucent band over a
+// text that is still there to be read is measured as the player sees it.
 class TextContrastCheck {
   public:
     // A text at its worst sample.
