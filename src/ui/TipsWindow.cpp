@@ -20,6 +20,8 @@ void TipsWindow::RegisterUIEvent() {
     EnterBtnAction = nullptr;
     panel_ = nullptr;
     messageView_ = nullptr;
+    scrollBar_ = nullptr;
+    thumb_ = nullptr;
     Node* root = GetRoot();
     if (root == nullptr) return;
     panel_ = root->Find("Panel");
@@ -34,9 +36,12 @@ void TipsWindow::RegisterUIEvent() {
         Node* text = &contentText->GetNode();
         messageView_->SetDataSource({[] { return 1; }, [this](int) { return messageHeight_; },
                                      [text](ScrollList&, int) { return text; }});
+        messageView_->scrolled = [this](float) { PlaceThumb(); };
     } else {
         Log::Get().error("消息框模板缺少 Panel/Msg 的滚动区或文字，长消息无法滚动");
     }
+    scrollBar_ = root->Find("Panel/ScrollBar");
+    thumb_ = scrollBar_ != nullptr ? scrollBar_->Find("Thumb") : nullptr;
     if (Node* enter = root->Find("Panel/EnterBtn")) btn = enter->GetComponent<Button>();
     if (btn != nullptr) btn->AddListener([this] { OnConfirm(); });
     if (Node* close = root->Find("Panel/CloseBtn"))
@@ -78,6 +83,19 @@ void TipsWindow::FitMessage() {
     // A short message fills the box, so the label's own alignment centres it.
     messageHeight_ = std::max(wanted, box);
     messageView_->ReloadData();
+    PlaceThumb();
+}
+
+void TipsWindow::PlaceThumb() {
+    if (scrollBar_ == nullptr || messageView_ == nullptr) return;
+    const bool scrolls = messageView_->MaxScrollPosition() > 0;
+    scrollBar_->SetActive(scrolls);
+    if (!scrolls || thumb_ == nullptr) return;
+    const float track = scrollBar_->RectSize().y;
+    const float share = messageView_->ViewportSize() / messageView_->ContentSize();
+    const float length = std::clamp(track * share, std::min(kMinThumbLength, track), track);
+    thumb_->size.y = length;
+    thumb_->position.y = -(track - length) * messageView_->NormalizedPosition();
 }
 
 void TipsWindow::OnConfirm() {

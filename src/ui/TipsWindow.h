@@ -23,6 +23,8 @@ class TipsWindow : public BaseWindow {
     static constexpr float kMaxPanelHeight = 1000;
     // The message's box is never shorter than this many lines, so a short box still reads as one.
     static constexpr int kMinMessageLines = 2;
+    // The scroll bar's thumb stays long enough to see on the longest message.
+    static constexpr float kMinThumbLength = 40;
 
     void RegisterUIEvent() override;
     void OnEnable() override;
@@ -35,6 +37,8 @@ class TipsWindow : public BaseWindow {
     void OnConfirm();
     // Sizes the panel to the message and shows the message from its start.
     void FitMessage();
+    // Shows the scroll bar while the message scrolls, its thumb where the view is.
+    void PlaceThumb();
 
     Label* titleText = nullptr;
     Label* contentText = nullptr;
@@ -42,6 +46,8 @@ class TipsWindow : public BaseWindow {
     std::function<void()> EnterBtnAction;
     Node* panel_ = nullptr;
     ScrollList* messageView_ = nullptr;
+    Node* scrollBar_ = nullptr;
+    Node* thumb_ = nullptr;
     // The panel's height less the message's box: the title, the button and their margins.
     float chrome_ = 0;
     float messageHeight_ = 0;

@@ -135,6 +135,37 @@ TEST_F(TipsWindowTest, ANewMessageInTheOpenBoxStartsAtItsTop) {
     EXPECT_LT(root.Find("Panel")->RectSize().y, TipsWindow::kMaxPanelHeight / 2);
 }
 
+// A message that scrolls says so: a bar beside it whose thumb is as long as the share of the
+// message in view and moves from the top of its track to the bottom as the message scrolls.
+// A message that fits shows no bar.
+TEST_F(TipsWindowTest, AScrollingMessageShowsWhereItIs) {
+    Node& root = Show(Repeat("存档没能写入，游戏每分钟会再试一次。", 40));
+    auto* list = root.Find("Panel/Msg")->GetComponent<ScrollList>();
+    Node* bar = root.Find("Panel/ScrollBar");
+    ASSERT_NE(bar, nullptr);
+    Node* thumb = bar->Find("Thumb");
+    ASSERT_NE(thumb, nullptr);
+    ASSERT_TRUE(bar->ActiveInHierarchy());
+    const Rect track = ScreenRect(*bar);
+    const Rect view = ScreenRect(*root.Find("Panel/Msg"));
+    EXPECT_NEAR(track.y, view.y, kEps);
+    EXPECT_NEAR(Top(track), Top(view), kEps);
+    EXPECT_GT(track.x, Right(view)) << "beside the message, not over it";
+    EXPECT_LE(Right(track), Right(ScreenRect(*root.Find("Panel"))));
+    const float share = list->ViewportSize() / list->ContentSize();
+    for (const float at : {0.0f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(at);
+        list->SetNormalizedPosition(at);
+        const Rect knob = ScreenRect(*thumb);
+        EXPECT_NEAR(knob.h, track.h * share, kEps);
+        EXPECT_NEAR(Top(track) - Top(knob), (track.h - knob.h) * at, kEps);
+    }
+
+    WindowManager::Instance().ShowTips("提示", "体力不足");
+    Run(0.1);
+    EXPECT_FALSE(bar->ActiveInHierarchy());
+}
+
 // The box and the banners share the notice layer; the box's dim mask never hides a banner,
 // whether the banner came just before the box opened or while it was open.
 TEST_F(TipsWindowTest, BannersStayOverTheBox) {
