@@ -173,7 +173,22 @@ Texts RewardCounts() {
     return {"+" + std::to_string(most)};
 }
 
-// The banners the code shows: each caller's longest texts (the ones kept in a class are named,
+// The account window's note on what clearing the local save does, for a WeChat account and
+// for a guest (copied from EnterGameWin).
+Texts ClearingNotes() {
+    Texts out;
+    for (const char* back : {"用同一微信登录", "点“游客登录”"}) {
+        out.push_back(std::string("本机还没有存档，清除只会退出登录，\n之后") + back +
+                      "即可回到本账号");
+        out.push_back(std::string("清除前先把存档传到云端，上传成功才会删除，\n之后") + back +
+                      "即可取回");
+    }
+    out.push_back("云存档已关闭，本机存档无法备份，所以不能清除");
+    out.push_back("游戏进行中不能清除本地存档，请重新打开游戏后再清除");
+    return out;
+}
+
+// The banners the code shows: every text of every caller (the ones kept in a class are named,
 // the others are copied from where they are shown).
 Texts BannerTexts() {
     Texts out = {
@@ -181,22 +196,35 @@ Texts BannerTexts() {
         RealNameWin::kRefused,
         RewardedAdController::kNoVideo,
         ChapterPageCellView::kLockedTip,
-        // EnterGameWin::StopClearing
+        // EnterGameWin: the login, and why clearing the local save stopped
+        "登入成功",
+        "手机登入成功",
         "游客账号没能保存到本机\n为免无法找回，本机存档没有删除",
+        "没有登录的账号\n本机存档没有删除",
         "没能与云端存档核对\n本机存档没有删除，请稍后再试",
-        "清除前先把存档传到云端，上传成功才会删除，\n之后用同一微信登录即可取回",
-        "游戏进行中不能清除本地存档，请重新打开游戏后再清除",
+        "云端已有更新的存档\n本机存档没有删除",
+        "存档没能传到云端\n本机存档没有删除，请稍后再试",
+        "这次登录不能上传存档\n本机存档没有删除",
         // RealNameWin's form
-        "身份证号里的出生日期不对\n请检查后重新填写",
+        "请填写姓名",
+        "请填写身份证号",
+        "身份证号只能是数字\n最后一位可以是X",
         "身份证号应为18位\n请检查是否漏填或多填",
-        // LoginUIWin
-        "暂时连不上服务器，请检查网络",
-        "没有找到本机的游客账号，请重新登录",
-        "注册失败（错误码 -2147483648）",
+        "身份证号的校验码不对\n请检查是否输错",
+        "身份证号里的出生日期不对\n请检查后重新填写",
         "实名认证没有完成，请稍后再试",
         "登录已失效，请返回重新登录",
+        // LoginUIWin and ChooseWayWin
+        "暂时连不上服务器，请检查网络",
+        "暂不支持手机号登录，请换种方式",
+        "没有找到本机的游客账号，请重新登录",
+        "注册失败：服务器暂时不可用",
+        "注册失败：服务器的应答有误",
+        "注册失败（错误码 -2147483648）",
         "电脑上不能用本机号码登录",
     };
+    const Texts notes = ClearingNotes();
+    out.insert(out.end(), notes.begin(), notes.end());
     const int houseLevel =
         Largest(Shipped().chapter, [](const ChapterConfig& c) { return c.SceneValue; });
     out.push_back(fmt::format(ChapterPageCellView::kMainLockedTip, houseLevel));
@@ -238,8 +266,8 @@ struct Source {
 // its template text.
 const std::vector<Source>& Sources() {
     static const std::vector<Source> sources = {
-        // AdNetwork's countdown, at two digits.
-        {"AdOverlay", "Panel/Countdown", [] { return Texts{"99 秒后可领取奖励"}; }},
+        // AdNetwork's countdown, from the longest wait its setting allows.
+        {"AdOverlay", "Panel/Countdown", [] { return Texts{"3600 秒后可领取奖励"}; }},
         {"BannerTipWindow", "Msg", BannerTexts},
         {"TipsWindow", "Panel/Title", TipsTitles},
         {"TipsWindow", "Panel/Msg/Content/Text", TipsMessages},
@@ -303,21 +331,20 @@ const std::vector<Source>& Sources() {
          [] {
              return Texts{"游客", "微信用户一二三四五六七八九十一二"};
          }},
-        {"EnterGameWin", "Panel/Note",
-         [] {
-             return Texts{"本机还没有存档，清除只会退出登录，\n之后用同一微信登录即可回到本账号",
-                          "清除前先把存档传到云端，上传成功才会删除，\n之后用同一微信登录即可取回",
-                          "云存档已关闭，本机存档无法备份，所以不能清除",
-                          "游戏进行中不能清除本地存档，请重新打开游戏后再清除"};
-         }},
+        {"EnterGameWin", "Panel/Note", ClearingNotes},
+        // The guest's id is a 32-bit number: its longest is the lowest.
         {"EnterGameWin", "Confirm/Panel/Msg",
          [] {
-             return Texts{
-                 "本机还没有存档，只会退出登录。\n游客账号（ID 4294967295）会留在本机，之后点"
-                 "“游客登录”即可回到这个账号。",
-                 "会先把本机存档上传到云端，上传成功后再删除本机存档并退出登录；上传没有成功就"
-                 "什么都不删。\n游客账号（ID 4294967295）会留在本机，之后点“游客登录”即可从云端"
-                 "取回存档。"};
+             Texts out;
+             for (const char* back : {"用同一微信再次登录",
+                                      "游客账号（ID -2147483648）会留在本机，之后点“游客登录”"}) {
+                 out.push_back(std::string("本机还没有存档，只会退出登录。\n") + back +
+                               "即可回到这个账号。");
+                 out.push_back(std::string("会先把本机存档上传到云端，上传成功后再删除本机存档并"
+                                           "退出登录；上传没有成功就什么都不删。\n") +
+                               back + "即可从云端取回存档。");
+             }
+             return out;
          }},
         {"EnterGameWin", "Confirm/Panel/OkBtn/Text",
          [] {
@@ -367,10 +394,11 @@ const std::vector<Source>& Sources() {
              out.push_back("表格有误，游戏无法启动：\nStoryConfig.csv:1234:56: 不是整数");
              return out;
          }},
+        // The version file holds a 64-bit number.
         {"LoginUI", "Version",
          [] {
              return Texts{std::string(LoginUIWin::kVersionPrefix) + "100",
-                          std::string(LoginUIWin::kVersionPrefix) + "10.20.30.4000"};
+                          std::string(LoginUIWin::kVersionPrefix) + "-9223372036854775808"};
          }},
         // LoginUIWin's progress lines.
         {"LoginUI", "Tip",
