@@ -27,6 +27,7 @@ void ChatWindow::RegisterUIEvent() {
         {kStayBtn, &ChatWindow::OnStay},
         {kLeaveBtn, &ChatWindow::Leave},
     };
+    int answers = 0;
     for (const auto& [path, handler] : buttons) {
         Node* node = root->Find(path);
         auto* button = node != nullptr ? node->GetComponent<Button>() : nullptr;
@@ -35,7 +36,10 @@ void ChatWindow::RegisterUIEvent() {
             continue;
         }
         button->AddListener([this, handler = handler] { (this->*handler)(); });
+        if (handler != &ChatWindow::OnBack) ++answers;
     }
+    // A question the player could not answer would hold them in the chat.
+    canAsk_ = answers == 2 && root->Find(kLeaveConfirm) != nullptr;
     ShowLeaveConfirm(false);
 }
 
@@ -58,9 +62,8 @@ void ChatWindow::ShowLeaveConfirm(bool shown) {
 
 void ChatWindow::OnBack() {
     Chat* chat = GetChat();
-    Node* root = GetRoot();
-    // Without the question in the template the player can still leave, unasked.
-    if (chat != nullptr && chat->MidLevel() && root != nullptr && root->Find(kLeaveConfirm)) {
+    // Without the question and both its answers in the template the player leaves unasked.
+    if (canAsk_ && chat != nullptr && chat->MidLevel()) {
         chat->Hold();
         ShowLeaveConfirm(true);
         return;
@@ -75,6 +78,12 @@ void ChatWindow::OnStay() {
 
 void ChatWindow::Leave() {
     ShowLeaveConfirm(false);
+    // A press on back begun before the level's end may lift over its result window, whose
+    // buttons call on this chat: that window goes with it (its result is already kept).
+    for (WindowType result : {WindowType::PassWindow, WindowType::FailWindow})
+        if (BaseWindow* window = WindowManager::Instance().Find(result);
+            window != nullptr && (window->IsVisible() || window->IsOpening()))
+            window->Close(false);
     GetContainer().SendCommand(BackChapterPageCommand());
     Close(false);
 }

@@ -40,6 +40,9 @@ class ChatWindow : public BaseWindow {
     void OnStay();
     void Leave();
     void ShowLeaveConfirm(bool shown);
+
+    // Whether the template holds the question with both its answers.
+    bool canAsk_ = false;
 };
 
 }  // namespace quistel

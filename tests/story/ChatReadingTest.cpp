@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
+#include "engine/ResourceLoader.h"
+#include "engine/Template.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
@@ -13,7 +17,9 @@
 #include "story/ChapterTitleCard.h"
 #include "story/ChatPace.h"
 #include "story/ChatSupport.h"
+#include "story/IStoryModel.h"
 #include "story/StartCrossBand.h"
+#include "support/TestEnvironment.h"
 
 namespace quistel::test {
 namespace {
@@ -275,6 +281,72 @@ TEST_F(ChatReadingTest, AfterTheQuestionTheChatGoesOnWithTheTimeThatWasLeft) {
     EXPECT_FALSE(Showing(WindowType::PassWindow));
     EXPECT_NEAR(RunUntil([] { return Showing(WindowType::PassWindow); }), Chat::kEndWindowDelay,
                 1.5 * kFrame);
+}
+
+TEST_F(ChatReadingTest, ABackPressThatOutlastsTheEndOfTheLevelLeavesNoResultWindowBehind) {
+    struct Case {
+        int chapter;
+        const char* result;
+        WindowType window;
+        // The level's stored rating afterwards; 0 for none.
+        int rating;
+    };
+    // Chapter 1's second level passes on its first option; the side story's level fails.
+    for (const Case& c : {Case{1, "passed", WindowType::PassWindow, 3},
+                          Case{101, "failed", WindowType::FailWindow, 0}}) {
+        SCOPED_TRACE(c.result);
+        Chat& chat = Open(c.chapter, c.chapter == 1 ? 2 : 1);
+        RunToChoice(chat);
+        if (chat.GetState() == Chat::State::Choosing) chat.ChooseOption(0);
+        RunUntil([&] { return chat.GetState() == Chat::State::Ending; });
+        const int stamina = StrengthGOSc::Instance().CurrStrenNum;
+        // The finger goes down on back in the ending and lifts once the result window lies
+        // over it: the press still counts, and nothing of the level may be left half done.
+        Node* back = At(chat, ChatWindow::kBackBtn);
+        const Vec2 middle = back->WorldTransform().Apply(back->RectSize() * 0.5f);
+        Engine::Get().PointerDown(middle);
+        RunUntil([&] { return Showing(c.window); });
+        Run(0.1);
+        Engine::Get().PointerUp(middle);
+        EXPECT_FALSE(Showing(WindowType::ChatWindow));
+        EXPECT_FALSE(Showing(c.window)) << "its buttons would call on a chat that is gone";
+        const auto& chapter =
+            Game().GetModel<IStoryModel>()->GetOneChapterDict(std::to_string(c.chapter));
+        const int* rating = chapter.PassPart.find(c.chapter == 1 ? "2" : "1");
+        EXPECT_EQ(rating != nullptr ? *rating : 0, c.rating) << "a pass is kept, once";
+        EXPECT_EQ(StrengthGOSc::Instance().CurrStrenNum, stamina);
+        Run(0.6);
+    }
+}
+
+TEST_F(ChatReadingTest, AQuestionWithoutAnAnswerIsNeverAsked) {
+    // A chat template whose question lacks one of its two buttons would hold the player in it.
+    for (const char* answer : {"StayBtn", "LeaveBtn"}) {
+        SCOPED_TRACE(answer);
+        const auto ui = MakeTempDir("quistel-chat-ui");
+        const std::filesystem::path shipped =
+            std::filesystem::path(QUISTEL_SOURCE_RESOURCES) / "ui";
+        for (const auto& entry : std::filesystem::directory_iterator(shipped))
+            std::filesystem::copy_file(entry.path(), ui / entry.path().filename());
+        std::ifstream in(shipped / "ChatWindow.json");
+        std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string named = std::string("\"name\": \"") + answer + "\"";
+        json.replace(json.find(named), named.size(), "\"name\": \"Gone\"");
+        std::ofstream(ui / "ChatWindow.json", std::ios::trunc) << json;
+        ResourceLoader::Get().SetGroupDir("ui", ui);
+        Template::ClearCache();
+        WindowManager::Instance().HideAllWindow(ScenesType::Lobby, true);
+        Run(0.6);
+
+        ScopedLogCapture log;
+        Chat& chat = Open(1, 2);
+        RunToSettledChoice(chat);
+        ASSERT_TRUE(chat.MidLevel());
+        ASSERT_TRUE(Tap(At(chat, ChatWindow::kBackBtn)));
+        EXPECT_FALSE(Showing(WindowType::ChatWindow)) << "left unasked";
+        EXPECT_TRUE(log.Contains(std::string("聊天界面缺少按钮LeaveConfirm/Panel/") + answer));
+        std::filesystem::remove_all(ui);
+    }
 }
 
 enum class Stage {
