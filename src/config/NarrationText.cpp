@@ -1,5 +1,7 @@
 #include "config/NarrationText.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "engine/Utf8.h"
@@ -12,6 +14,12 @@ bool IsBlank(char32_t cp) {
     return cp == U' ' || cp == U'\t' || cp == U'\r' || cp == U'\n' || cp == U'\u3000';
 }
 
+// Narration tells in words; brackets round an emoticon ("（＾▽＾）", "(T_T)") are said.
+bool IsChineseCharacter(char32_t cp) {
+    return (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0x20000 && cp <= 0x3134F);
+}
+
 // The code points without the blanks around them, and where the first kept one was.
 struct Trimmed {
     std::vector<char32_t> cps;
@@ -20,6 +28,10 @@ struct Trimmed {
     bool Empty() const { return from == to; }
     char32_t First() const { return cps[from]; }
     char32_t Last() const { return cps[to - 1]; }
+    bool HoldsWords() const {
+        return std::any_of(cps.begin() + static_cast<std::ptrdiff_t>(from),
+                           cps.begin() + static_cast<std::ptrdiff_t>(to), IsChineseCharacter);
+    }
 };
 
 Trimmed Trim(std::string_view text) {
@@ -39,7 +51,8 @@ std::string At(std::size_t index) {
 
 bool NarrationText::IsNarration(std::string_view text) {
     const Trimmed t = Trim(text);
-    if (t.to - t.from < 2 || t.First() != kOpen || t.Last() != kClose) return false;
+    if (t.to - t.from < 2 || t.First() != kOpen || t.Last() != kClose || !t.HoldsWords())
+        return false;
     // The bracket that opens the text must be the one its last character closes.
     int depth = 0;
     for (std::size_t i = t.from; i < t.to; ++i) {
@@ -52,6 +65,7 @@ bool NarrationText::IsNarration(std::string_view text) {
 std::optional<NarrationText::Fault> NarrationText::FindFault(std::string_view text) {
     const Trimmed t = Trim(text);
     std::optional<std::size_t> open;
+    bool held = false;
     std::size_t runs = 0;
     bool outsideRuns = false;
     for (std::size_t i = t.from; i < t.to; ++i) {
@@ -62,22 +76,25 @@ std::optional<NarrationText::Fault> NarrationText::FindFault(std::string_view te
                                         " opens inside the brackets opened at character " +
                                         At(*open) + "; brackets do not nest"};
             open = i;
+            held = false;
         } else if (cp == kClose) {
             if (!open) return Fault{i + 1, "\"）\" at character " + At(i) + " closes no bracket"};
-            if (i == *open + 1)
+            if (!held)
                 return Fault{*open + 1, "the brackets at character " + At(*open) + " hold nothing"};
             open.reset();
             ++runs;
-        } else if (!open && !IsBlank(cp)) {
+        } else if (open) {
+            held = held || !IsBlank(cp);
+        } else if (!IsBlank(cp)) {
             outsideRuns = true;
         }
     }
     if (open) return Fault{*open + 1, "\"（\" at character " + At(*open) + " is never closed"};
-    if (runs > 1 && !outsideRuns)
+    if (runs > 1 && !outsideRuns && t.HoldsWords())
         return Fault{t.from + 1,
                      "the text is " + std::to_string(runs) +
                          " bracketed runs, which shows as speech; narration is one run"};
-    if (!t.Empty() && t.First() == U'(' && t.Last() == U')')
+    if (!t.Empty() && t.First() == U'(' && t.Last() == U')' && t.HoldsWords())
         return Fault{t.from + 1,
                      "the text is wrapped in half-width \"(\" \")\", which shows as speech; "
                      "narration takes the full-width \"（\" \"）\""};
