@@ -49,19 +49,22 @@ const std::string& BannerTipWindow::Message() const {
 }
 
 void BannerTipWindow::ApplyStyle() {
+    const BannerStyle& style = kind_ == BannerKind::Error ? kErrorStyle : kNoticeStyle;
+    // The text takes the kind's colour whatever is drawn under it: a pill the pool hands back
+    // still wears the last kind's look.
+    if (msg != nullptr) msg->color = style.text;
     if (image == nullptr) return;
     const char* picture = BackgroundName();
     if (ResourceLoader::Get().Find(kPictureGroup, picture)) {
         image->SetPicture(kPictureGroup, picture);
         image->color = Color{};
+        image->borderWidth = 0;
         return;
     }
-    const BannerStyle& style = kind_ == BannerKind::Error ? kErrorStyle : kNoticeStyle;
     image->SetPicture("", "");
     image->color = style.fill;
     image->borderWidth = kBorderWidth;
     image->borderColor = style.border;
-    if (msg != nullptr) msg->color = style.text;
 }
 
 void BannerTipWindow::FitText() {

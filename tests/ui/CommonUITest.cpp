@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/ObjectPool.h"
@@ -196,6 +198,38 @@ TEST_F(CommonUITest, BannerKindsHaveTheirPlaceAndLook) {
     EXPECT_NE(looks[0].fill, looks[1].fill);
     EXPECT_NE(looks[0].border, looks[1].border);
     EXPECT_NE(looks[0].text, looks[1].text);
+}
+
+// Once a kind's picture is shipped it replaces the drawn box, but the text keeps the kind's
+// colour, also on a pill the pool hands back after the other kind used it.
+TEST_F(CommonUITest, ABannerWithItsPictureKeepsItsKindsTextColour) {
+    Color text[2];
+    for (const BannerKind kind : {BannerKind::Notice, BannerKind::Error}) {
+        Engine::Reset();
+        UIRoot::Init();
+        Ui().ShowBannerTips("提示", kind);
+        text[kind == BannerKind::Error ? 1 : 0] = Newest()->msg->color;
+    }
+    const std::filesystem::path art =
+        std::filesystem::temp_directory_path() / ("quistel-banner-art-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(art);
+    std::filesystem::copy_file(std::filesystem::path(QUISTEL_SOURCE_RESOURCES) / "common" / "common_icon2.png",
+                               art / "common_di9.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    ResourceLoader::Get().SetGroupDir(BannerTipWindow::kPictureGroup, art);
+    Engine::Reset();
+    UIRoot::Init();
+    for (const BannerKind kind : {BannerKind::Notice, BannerKind::Error, BannerKind::Notice}) {
+        SCOPED_TRACE(kind == BannerKind::Error ? "error" : "notice");
+        Ui().ShowBannerTips("提示", kind);
+        BannerTipWindow* banner = Newest();
+        const Image& pill = *banner->GetNode().GetComponent<Image>();
+        EXPECT_EQ(pill.picture, kind == BannerKind::Error ? "common_di9" : "");
+        EXPECT_EQ(banner->msg->color, text[kind == BannerKind::Error ? 1 : 0]);
+        Run(2.5);
+    }
+    ResourceLoader::Get().ClearGroupDir(BannerTipWindow::kPictureGroup);
+    std::filesystem::remove_all(art);
 }
 
 // The pill holds its text: one line in the one-line pill, more lines in a taller pill, and no
