@@ -238,6 +238,25 @@ TEST_F(SelectChapterListTest, ALockedCardKeepsItsWordsAsReadableAsAnOpenOne) {
                     veiled = true;
             EXPECT_TRUE(veiled) << covered;
         }
+        // Each cover shows the lock, so none reads as an empty box: a shape drawn wholly
+        // inside it in a colour of its own.
+        for (const char* cover : {"Card/LockBox/PictureVeil", "Card/LockBox/GoCover"}) {
+            const Node& veil = *card.Find(cover);
+            const Rect box = test::ScreenRect(veil);
+            const Color under = veil.GetComponent<Image>()->color;
+            bool lock = false;
+            for (Node* node : order) {
+                const auto* image = node->GetComponent<Image>();
+                if (node == &veil || !node->Path().starts_with(veil.Path()) || image == nullptr)
+                    continue;
+                const Color ink = image->borderWidth > 0 ? image->borderColor : image->color;
+                const Rect shape = test::ScreenRect(*node);
+                if (ink.a >= 0xC0 && ink != under && shape.x >= box.x && shape.y >= box.y &&
+                    test::Right(shape) <= test::Right(box) && test::Top(shape) <= test::Top(box))
+                    lock = true;
+            }
+            EXPECT_TRUE(lock) << cover;
+        }
     }
 }
 
