@@ -54,4 +54,29 @@ void BM_FitHugeText(benchmark::State& state) {
 }
 BENCHMARK(BM_FitHugeText)->ArgsProduct({{16, 256, 4096}, {0, 1, 2}})->ArgNames({"repeats", "fit"});
 
+// Texts no one writes but a broken table or a paste can bring: thousands of accents on one
+// letter, a run of spaces far longer than a line, a line of nothing but new lines. Each costs
+// about what a text of its length does, not a measurement per character of it.
+void BM_FitOddText(benchmark::State& state) {
+    std::string text;
+    const int repeats = static_cast<int>(state.range(1));
+    switch (state.range(0)) {
+        case 0:
+            text = "a";
+            for (int i = 0; i < repeats; ++i) text += "\u0301";
+            break;
+        case 1:
+            text = "a" + std::string(static_cast<std::size_t>(repeats), ' ') + "b";
+            break;
+        default:
+            text = std::string(static_cast<std::size_t>(repeats), '\n');
+            break;
+    }
+    TextFitter::Style style;
+    style.line = {30};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TextFitter::Fit(text, {424, 200}, style, Measurer()));
+}
+BENCHMARK(BM_FitOddText)->ArgsProduct({{0, 1, 2}, {1000, 100000}})->ArgNames({"kind", "repeats"});
+
 }  // namespace

@@ -12,7 +12,9 @@ constexpr char32_t kJoiner = 0x200D;
 
 // Code points drawn on the one before them or changing how it looks.
 bool Extends(char32_t cp) {
-    return (cp >= 0x0300 && cp <= 0x036F) ||    // accents
+    // Most text is Latin letters or Chinese, which no range below holds.
+    if (cp < 0x0300 || (cp > 0x309A && cp < 0xFE00)) return false;
+    return (cp <= 0x036F) ||                    // accents
            (cp >= 0x0483 && cp <= 0x0489) ||    // Cyrillic marks
            (cp >= 0x1AB0 && cp <= 0x1AFF) ||    // more accents
            (cp >= 0x1DC0 && cp <= 0x1DFF) ||    // more accents
@@ -30,39 +32,29 @@ bool IsRegionalIndicator(char32_t cp) {
     return cp >= 0x1F1E6 && cp <= 0x1F1FF;
 }
 
-// Walks a text's code points and tells for each whether it belongs to the character before it.
-class Walk {
-  public:
-    bool Joins(char32_t cp) {
-        const bool endsFlag = halfFlag_ && IsRegionalIndicator(cp);
-        const bool joins = length_ > 0 && length_ < Graphemes::kMostCodePoints &&
-                           (Extends(cp) || last_ == kJoiner || endsFlag);
-        length_ = joins ? length_ + 1 : 1;
-        // A regional indicator waits for the second letter of its flag.
-        halfFlag_ = IsRegionalIndicator(cp) ? !endsFlag : halfFlag_ && Extends(cp);
-        last_ = cp;
-        return joins;
-    }
-    // A mark that would make the character longer than any may be.
-    bool Overflows(char32_t cp) const {
-        return length_ >= Graphemes::kMostCodePoints && Extends(cp);
-    }
-
-  private:
-    std::size_t length_ = 0;
-    char32_t last_ = 0;
-    bool halfFlag_ = false;
-};
-
 }  // namespace
 
-std::vector<std::size_t> Graphemes::Starts(const std::vector<char32_t>& cps) {
+std::vector<std::size_t> Graphemes::Split(std::vector<char32_t>& cps) {
     std::vector<std::size_t> starts;
     starts.reserve(cps.size() + 1);
-    Walk walk;
-    for (std::size_t i = 0; i < cps.size(); ++i)
-        if (!walk.Joins(cps[i])) starts.push_back(i);
-    starts.push_back(cps.size());
+    std::size_t kept = 0;
+    std::size_t length = 0;
+    // A regional indicator that waits for the second letter of its flag.
+    bool halfFlag = false;
+    for (const char32_t cp : cps) {
+        const bool extends = Extends(cp);
+        if (extends && length >= kMostCodePoints) continue;
+        const bool flag = IsRegionalIndicator(cp);
+        const bool endsFlag = halfFlag && flag;
+        const bool joins = length > 0 && length < kMostCodePoints &&
+                           (extends || cps[kept - 1] == kJoiner || endsFlag);
+        if (!joins) starts.push_back(kept);
+        length = joins ? length + 1 : 1;
+        halfFlag = flag ? !endsFlag : halfFlag && extends;
+        cps[kept++] = cp;
+    }
+    cps.resize(kept);
+    starts.push_back(kept);
     return starts;
 }
 
@@ -70,15 +62,14 @@ std::string Graphemes::Tidy(std::string_view text) {
     if (std::all_of(text.begin(), text.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return std::string(text);
-    std::vector<char32_t> kept;
-    kept.reserve(text.size());
-    Walk walk;
-    for (char32_t cp : Utf8::Decode(text)) {
-        if (walk.Overflows(cp)) continue;
-        walk.Joins(cp);
-        kept.push_back(cp);
-    }
-    return Utf8::Encode(kept);
+    std::vector<char32_t> cps = Utf8::Decode(text);
+    const std::size_t decoded = cps.size();
+    Split(cps);
+    std::size_t bytes = 0;
+    for (const char32_t cp : cps) bytes += cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+    // Nothing left out and every byte part of a character: the text is tidy as it is.
+    if (cps.size() == decoded && bytes == text.size()) return std::string(text);
+    return Utf8::Encode(cps);
 }
 
 }  // namespace quistel

@@ -15,13 +15,12 @@ class Graphemes {
     // No character is longer: the longest emoji a font draws as one take 11 code points.
     static constexpr std::size_t kMostCodePoints = 16;
 
-    // Where each character of `cps` begins, then cps.size(). Marks with nothing before them
-    // make one character of their own.
-    static std::vector<std::size_t> Starts(const std::vector<char32_t>& cps);
-    // The text with no character longer than kMostCodePoints: marks past that are left out
+    // Leaves out of `cps` the marks that would make a character longer than kMostCodePoints
     // (stacked so high they no longer tell anything apart, and the font takes very long to
-    // measure them), anything else past it begins a character of its own. Broken bytes
-    // become U+FFFD.
+    // measure them; anything else past it begins a character of its own) and gives where each
+    // character begins, then cps.size(). Marks with nothing before them make one character.
+    static std::vector<std::size_t> Split(std::vector<char32_t>& cps);
+    // The text with those marks left out; broken bytes become U+FFFD.
     static std::string Tidy(std::string_view text);
 };
 

@@ -34,7 +34,7 @@ class Paragraph {
   public:
     Paragraph(std::string_view text, const LineBreaker::Style& style, const TextMeasurer& measurer)
         : cps_(Utf8::Decode(text)),
-          starts_(Graphemes::Starts(cps_)),
+          starts_(Graphemes::Split(cps_)),
           style_(style),
           measurer_(measurer) {
         const std::size_t n = Size();
@@ -217,6 +217,24 @@ void BreakParagraph(const Paragraph& p, float width, bool balance, std::size_t m
     for (const Span& span : spans) out.push_back(p.Text(span.start, span.end));
 }
 
+// The text between its "\n"s (a "\r" before one is no text), without the empty ones at the end.
+std::vector<std::string_view> Paragraphs(std::string_view text) {
+    std::vector<std::string_view> out;
+    if (text.empty()) return out;
+    std::size_t from = 0;
+    while (true) {
+        const auto nl = text.find('\n', from);
+        auto line =
+            text.substr(from, nl == std::string_view::npos ? std::string_view::npos : nl - from);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        out.push_back(line);
+        if (nl == std::string_view::npos) break;
+        from = nl + 1;
+    }
+    while (!out.empty() && out.back().empty()) out.pop_back();
+    return out;
+}
+
 }  // namespace
 
 bool LineBreaker::Fits(float need, float room) {
@@ -240,25 +258,14 @@ bool LineBreaker::IsSpace(char32_t cp) {
 
 std::vector<std::string> LineBreaker::SplitLines(std::string_view text) {
     std::vector<std::string> lines;
-    if (text.empty()) return lines;
-    std::size_t from = 0;
-    while (true) {
-        auto nl = text.find('\n', from);
-        auto line =
-            text.substr(from, nl == std::string_view::npos ? std::string_view::npos : nl - from);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(Graphemes::Tidy(line));
-        if (nl == std::string_view::npos) break;
-        from = nl + 1;
-    }
-    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    for (std::string_view paragraph : Paragraphs(text)) lines.push_back(Graphemes::Tidy(paragraph));
     return lines;
 }
 
 std::vector<std::string> LineBreaker::Break(std::string_view text, float width, const Style& style,
                                             const TextMeasurer& measurer, std::size_t maxLines) {
     std::vector<std::string> out;
-    for (const auto& paragraph : SplitLines(text)) {
+    for (std::string_view paragraph : Paragraphs(text)) {
         if (out.size() >= maxLines) break;
         BreakParagraph(Paragraph(paragraph, style, measurer), width, style.balance,
                        maxLines - out.size(), out);

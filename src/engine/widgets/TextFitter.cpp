@@ -29,8 +29,8 @@ std::size_t Capacity(float height, float fontSize, float lineHeight) {
 bool FitsWidth(const std::string& line, float width, const LineBreaker::Style& style,
                const TextMeasurer& measurer) {
     // A line far too wide is known by its first characters; a huge one is never measured whole.
-    const auto cps = Utf8::Decode(line);
-    const auto starts = Graphemes::Starts(cps);
+    auto cps = Utf8::Decode(line);
+    const auto starts = Graphemes::Split(cps);
     float sum = 0;
     for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
         sum +=
@@ -152,8 +152,8 @@ std::string TextFitter::Ellipsize(std::string_view line, float width,
                                   const LineBreaker::Style& style, const TextMeasurer& measurer) {
     const float mark = measurer.Width(kEllipsis, style.fontSize, style.bold);
     if (!LineBreaker::Fits(mark, width)) return "";
-    const auto cps = Utf8::Decode(line);
-    const auto starts = Graphemes::Starts(cps);
+    auto cps = Utf8::Decode(line);
+    const auto starts = Graphemes::Split(cps);
     const std::size_t count = starts.size() - 1;
     auto piece = [&](std::size_t i) { return Utf8::Encode(cps, starts[i], starts[i + 1]); };
     std::size_t keep = 0;
