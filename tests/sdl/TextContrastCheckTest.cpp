@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -146,6 +147,12 @@ TEST_F(TextContrastCheckTest, CompositorLaysWhatTheRendererDraws) {
     rising.fillMethod = FillMethod::Vertical;
     rising.fillAmount = 0.5f;
     list.Add(rising);
+    auto dial = MakeCommand(DrawCommand::Kind::Picture, {360, 150}, {200, 100}, Hex("#5B8DC9"));
+    dial.group = "contrasttest";
+    dial.name = "wide";
+    dial.fillMethod = FillMethod::Radial;
+    dial.fillAmount = 0.2f;
+    list.Add(dial);
     list.Add(MakeCommand(DrawCommand::Kind::Box, {150, 1150}, {150, 40}, Hex("#5B8DC9"), 0.7854f));
     auto clipped = MakeCommand(DrawCommand::Kind::Box, {600, 500}, {100, 100}, Hex("#4CBF6B"));
     clipped.clipped = true;
@@ -174,6 +181,9 @@ TEST_F(TextContrastCheckTest, CompositorLaysWhatTheRendererDraws) {
         {"its bottom", {360, 420}},
         {"a picture filled from the bottom, its bottom", {100, 420}},
         {"above its fill", {100, 480}},
+        // A dial's angles are the picture's own, not its stretched square's.
+        {"a wide dial filled a fifth, inside its fill", {400, 190}},
+        {"past its fill", {450, 170}},
         {"the turned box", {150, 1150}},
         {"outside the turned box's corner", {78, 1175}},
         {"inside the clip", {575, 500}},
@@ -273,19 +283,30 @@ TEST_F(TextContrastCheckTest, EachTextIsMeasuredAgainstWhatIsDrawnBeneathIt) {
 }
 
 TEST_F(TextContrastCheckTest, AFindingNamesTheNodesTheTextAndBothColours) {
-    Panel("#FF8A80", "#FFFFFF");
-    const auto result = Only();
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->Describe(),
-              "Scene/Panel/Text \"开始游戏\": #FFFFFF on #FF8A80 (Scene/Panel) = 2.28:1");
-
-    Engine::Reset();
-    Panel("#FFFFFF", "#4A3B36")->opacity = 0.5f;
-    const auto faded = Only();
-    ASSERT_TRUE(faded);
-    EXPECT_EQ(faded->Describe(),
-              "Scene/Panel/Text \"开始游戏\": #4A3B3680 (seen #655D5B) on #808080 (Scene/Panel) = "
-              "1.63:1");
+    struct Case {
+        const char* panel;
+        const char* text;
+        float opacity;
+        const char* described;
+    };
+    const Case cases[] = {
+        {"#FF8A80", "#FFFFFF", 1,
+         "Scene/Panel/Text \"开始游戏\": #FFFFFF on #FF8A80 (Scene/Panel) = 2.28:1"},
+        {"#FFFFFF", "#4A3B36", 0.5f,
+         "Scene/Panel/Text \"开始游戏\": #4A3B3680 (seen #655D5B) on #808080 (Scene/Panel) = "
+         "1.62:1"},
+        // 4.4998:1 falls short, and is not written as the 4.50 it would round to.
+        {"#FFFFFF", "#777867", 1,
+         "Scene/Panel/Text \"开始游戏\": #777867 on #FFFFFF (Scene/Panel) = 4.49:1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.described);
+        Engine::Reset();
+        Panel(c.panel, c.text)->opacity = c.opacity;
+        const auto result = Only();
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->Describe(), c.described);
+    }
 }
 
 // A text over a picture is read against the picture's own pixels, at its worst part; over a
@@ -328,6 +349,39 @@ TEST_F(TextContrastCheckTest, TheWalkDrawsWhatTheEngineDrawsAndKnowsWhoDrewIt) {
     ASSERT_EQ(walked.Commands().size(), 3u);
     EXPECT_EQ(walked.NodeOf(0).Path(), "Scene/Backdrop");
     EXPECT_EQ(walked.NodeOf(2).Path(), "Scene/Panel/Text");
+
+    // The engine's list with one thing of one command drawn otherwise.
+    struct Case {
+        const char* what;
+        std::size_t command;
+        std::function<void(DrawCommand&)> spoil;
+    };
+    const Case cases[] = {
+        {"a text's size", 2, [](DrawCommand& c) { c.fontSize += 1; }},
+        {"a text in bold", 2, [](DrawCommand& c) { c.bold = !c.bold; }},
+        {"a text aligned otherwise", 2, [](DrawCommand& c) { c.hAlign = HAlign::Left; }},
+        {"a box's corners", 1, [](DrawCommand& c) { c.cornerRadius += 4; }},
+        {"a box's border", 1, [](DrawCommand& c) { c.borderColor = Hex("#123456"); }},
+        {"a picture's fill", 1, [](DrawCommand& c) { c.fillAmount = 0.5f; }},
+        {"a picture's name", 1, [](DrawCommand& c) { c.name = "other"; }},
+        {"a clip's place", 1,
+         [](DrawCommand& c) {
+             c.clipped = true;
+             c.clip = {0, 0, 10, 10};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawList spoilt;
+        for (std::size_t i = 0; i < drawn.Size(); ++i) {
+            DrawCommand command = drawn.Commands()[i];
+            if (i == c.command) c.spoil(command);
+            spoilt.Add(command);
+        }
+        const auto difference = walked.DifferenceFrom(spoilt).value_or("no difference");
+        EXPECT_EQ(difference.rfind(fmt::format("command {}, the ", c.command), 0), 0u)
+            << difference;
+    }
 
     drawn.Add(drawn.Commands().front());
     EXPECT_EQ(walked.DifferenceFrom(drawn), "the engine drew 4 commands, the walk 3");

@@ -102,9 +102,10 @@ Color CanvasCompositor::PictureAt(const DrawCommand& c, const SDL_Surface& pictu
         if (c.fillMethod == FillMethod::Horizontal && u > amount) return kNothing;
         if (c.fillMethod == FillMethod::Vertical && up > amount) return kNothing;
         if (c.fillMethod == FillMethod::Radial) {
-            // Clockwise from twelve o'clock, as a cooldown dial fills.
+            // Clockwise from twelve o'clock, as a cooldown dial fills, in the picture's own
+            // units as the renderer sweeps it: a wide dial's corners are not at the half hours.
             constexpr float kTurn = 2 * std::numbers::pi_v<float>;
-            float angle = std::atan2(u - 0.5f, up - 0.5f);
+            float angle = std::atan2((u - 0.5f) * (to.x - from.x), (up - 0.5f) * (to.y - from.y));
             if (angle < 0) angle += kTurn;
             if (angle > kTurn * amount) return kNothing;
         }

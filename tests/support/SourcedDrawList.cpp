@@ -43,12 +43,22 @@ const char* KindName(DrawCommand::Kind kind) {
     return "?";
 }
 
+// Every field the renderer reads; the clip only where there is one.
 bool Same(const DrawCommand& a, const DrawCommand& b) {
     const Affine2D& m = a.transform;
     const Affine2D& n = b.transform;
-    return a.kind == b.kind && a.color == b.color && a.lines == b.lines && a.name == b.name &&
-           a.size == b.size && m.a == n.a && m.b == n.b && m.c == n.c && m.d == n.d &&
-           m.tx == n.tx && m.ty == n.ty && a.clipped == b.clipped;
+    const bool sameMap =
+        m.a == n.a && m.b == n.b && m.c == n.c && m.d == n.d && m.tx == n.tx && m.ty == n.ty;
+    const bool sameClip =
+        a.clipped == b.clipped && (!a.clipped || (a.clip.x == b.clip.x && a.clip.y == b.clip.y &&
+                                                  a.clip.w == b.clip.w && a.clip.h == b.clip.h));
+    return a.kind == b.kind && sameMap && a.size == b.size && a.color == b.color &&
+           a.cornerRadius == b.cornerRadius && a.borderWidth == b.borderWidth &&
+           a.borderColor == b.borderColor && a.group == b.group && a.name == b.name &&
+           a.fillMethod == b.fillMethod && a.fillAmount == b.fillAmount &&
+           a.preserveAspect == b.preserveAspect && a.lines == b.lines && a.fontSize == b.fontSize &&
+           a.lineHeight == b.lineHeight && a.hAlign == b.hAlign && a.vAlign == b.vAlign &&
+           a.bold == b.bold && sameClip;
 }
 
 }  // namespace
@@ -95,8 +105,8 @@ std::optional<std::string> SourcedDrawList::DifferenceFrom(const DrawList& drawn
     const std::size_t common = std::min(engine.size(), walked.size());
     for (std::size_t i = 0; i < common; ++i) {
         if (Same(engine[i], walked[i])) continue;
-        return fmt::format("command {} is a {} in the engine's list but the {} of {} here", i,
-                           KindName(engine[i].kind), KindName(walked[i].kind), NodeOf(i).Path());
+        return fmt::format("command {}, the {} of {}, is not the engine's (a {})", i,
+                           KindName(walked[i].kind), NodeOf(i).Path(), KindName(engine[i].kind));
     }
     if (engine.size() != walked.size())
         return fmt::format("the engine drew {} commands, the walk {}", engine.size(),

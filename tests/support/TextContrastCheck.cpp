@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "engine/Engine.h"
@@ -82,8 +83,9 @@ std::string TextContrastCheck::Result::Describe() const {
     std::string text = fmt::format("{} \"{}\": {}", node, line, ColorContrast::Hex(color));
     if (color.a != 255 || !(seen == color))
         text += fmt::format(" (seen {})", ColorContrast::Hex(seen));
+    // Cut, not rounded, to two places: a ratio just short of the least must not read as it.
     text += fmt::format(" on {} ({}) = {:.2f}:1", ColorContrast::Hex(background), backgroundNode,
-                        ratio);
+                        std::floor(ratio * 100) / 100);
     return text;
 }
 

@@ -508,7 +508,7 @@ TEST_F(ReadableTextTest, TheCheckFailsWhereAPlayerCouldNotRead) {
         {"a text over a dark picture much like it",
          "picture Card bg bg_office_night\ncheck-contrast Card the card",
          "the card: Lobby/LobbyStage/UIRoot/Card/Title \"欢迎回到小屋\": #4A3B36 on #2F395C "
-         "(Lobby/LobbyStage/UIRoot/Card) = 1.06:1"},
+         "(Lobby/LobbyStage/UIRoot/Card) = 1.05:1"},
         {"a window that never opened", "check-contrast TipsWindow the message box",
          "the message box: window TipsWindow is not open"},
         {"a node that shows no text", "fade Card 0\ncheck-contrast Card the card",
