@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/Node.h"
 #include "engine/TextMeasurer.h"
@@ -47,15 +49,25 @@ Label* ChatCellNew::TextOf(Node* box) {
 }
 
 float ChatCellNew::FittedLongWidth(const Label& text) const {
-    const float full = longFullWidth_ - longInset_.x;
-    const auto lines = text.LinesAt(full);
     const TextMeasurer& measurer = TextMeasurer::Current();
-    float widest = 0;
-    for (const auto& line : lines)
-        widest = std::max(widest, measurer.Width(line, text.fontSize, text.bold));
-    const float fitted = std::ceil(widest);
-    if (fitted >= full || text.LinesAt(fitted) != lines) return longFullWidth_;
-    return fitted + longInset_.x;
+    const auto widest = [&](const std::vector<std::string>& lines) {
+        float most = 0;
+        for (const auto& line : lines)
+            most = std::max(most, measurer.Width(line, text.fontSize, text.bold));
+        return std::ceil(most);
+    };
+    // A box as narrow as the widest line may break the text anew (a break held back by
+    // punctuation, a balanced last line), so it narrows on while it keeps as many lines, until
+    // the lines it breaks fill it.
+    float width = longFullWidth_ - longInset_.x;
+    auto lines = text.LinesAt(width);
+    for (float narrower = widest(lines); narrower < width; narrower = widest(lines)) {
+        auto broken = text.LinesAt(narrower);
+        if (broken.size() != lines.size()) break;
+        width = narrower;
+        lines = std::move(broken);
+    }
+    return width + longInset_.x;
 }
 
 void ChatCellNew::SetData(ChatCellData& data, bool calculateLayout) {

@@ -49,8 +49,8 @@ class ChatCellNew : public Component {
     // takes the room each bubble leaves around its text there.
     void Bind();
     static Label* TextOf(Node* box);
-    // The long bubble's width: its widest line and the room around it, or the full width
-    // when a narrower box would break the text differently.
+    // The long bubble's width: as narrow as its text's lines let it be without breaking into
+    // more of them, with the room around them.
     float FittedLongWidth(const Label& text) const;
 
     std::string cellIdentifier_;

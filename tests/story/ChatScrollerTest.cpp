@@ -154,6 +154,11 @@ TEST_F(ChatScrollerTest, TheTextSitsEvenlyInsideEveryBubble) {
         {"an early break, the character's", CellTypes::OtherText, Chars(14) + "，好"},
         {"an early break, the player's", CellTypes::MyText, Chars(14) + "，好"},
         {"two full lines", CellTypes::MyText, Chars(28)},
+        // The full width keeps "……" off the next line's start and balances the last line; a
+        // box as narrow as the widest line breaks the text anew, with as many lines.
+        {"a break held back, the character's", CellTypes::OtherText,
+         Chars(13) + "……" + Chars(12) + "。"},
+        {"a break held back, the player's", CellTypes::MyText, Chars(13) + "……" + Chars(12) + "。"},
         {"three lines", CellTypes::OtherText, Chars(31)},
         {"narration of one line", CellTypes::Narration, "（" + Chars(6) + "）"},
         {"narration of two lines", CellTypes::Narration, "（" + Chars(28) + "）"},
