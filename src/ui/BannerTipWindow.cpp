@@ -23,7 +23,7 @@ struct BannerStyle {
 
 constexpr float kBorderWidth = 3;
 constexpr BannerStyle kNoticeStyle{{255, 255, 255, 255}, {255, 156, 143, 255}, {74, 59, 54, 255}};
-constexpr BannerStyle kErrorStyle{{74, 59, 54, 235}, {255, 112, 100, 255}, {255, 244, 236, 255}};
+constexpr BannerStyle kErrorStyle{{74, 59, 54, 255}, {255, 112, 100, 255}, {255, 244, 236, 255}};
 
 const std::string& EmptyText() {
     static const std::string empty;

@@ -192,6 +192,8 @@ TEST_F(CommonUITest, BannerKindsHaveTheirPlaceAndLook) {
         EXPECT_FLOAT_EQ(banner->MoveY(), 141);
         const Image& pill = *banner->GetNode().GetComponent<Image>();
         EXPECT_GT(pill.borderWidth, 0);
+        // Opaque, so no text of the screen beneath shows through among the banner's words.
+        EXPECT_EQ(pill.color.a, 255);
         looks[c.kind == BannerKind::Error ? 1 : 0] = {pill.color, pill.borderColor,
                                                       banner->msg->color};
     }
