@@ -124,6 +124,10 @@ TEST_F(SmoothEdgesTest, RoundedShapesCoverEachPixelAsMuchAsTheyReallyDo) {
         {"shrunk circle", {560, 640}, {100, 100}, 50, 0, 0, 0.77f},
         {"shrunk ring", {560, 800}, {100, 100}, 50, 5, 0, 0.85f, 0, 255},
         {"circle too big for a corner mask", {360, 640}, {600, 600}, 300, 3},
+        // Square corners and corners tighter than their border, as a panel popping in scales them.
+        {"shrunk see-through square", {360, 640}, {100, 60}, 0, 0, 0, 0.9f, 128},
+        {"turned see-through square, bordered", {360, 640}, {100, 60}, 0, 4, 20, 1, 128, 128},
+        {"turned see-through panel, thin corner", {360, 640}, {100, 60}, 2.5f, 4, 20, 1, 128, 128},
     };
     for (const auto& s : shapes) {
         SCOPED_TRACE(s.what);

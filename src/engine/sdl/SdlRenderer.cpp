@@ -307,24 +307,26 @@ void SdlRenderer::ClipToRect() {
     indices_.swap(outIndices);
 }
 
-void SdlRenderer::RoundedOutline(float w, float h, float radius, float inset, int segments,
+void SdlRenderer::RoundedOutline(float w, float h, float radius, Vec2 inset, int segments,
                                  std::vector<Vec2>& out) {
     out.clear();
     normalAngles_.clear();
-    const float r = std::max(radius - inset, 0.0f);
-    const float left = inset + r, right = w - inset - r, bottom = inset + r, top = h - inset - r;
+    // Inset past a corner's radius, the corner comes to a point, not an arc turned inside out.
+    const float rx = std::max(radius - inset.x, 0.0f), ry = std::max(radius - inset.y, 0.0f);
+    const float left = inset.x + rx, right = w - inset.x - rx;
+    const float bottom = inset.y + ry, top = h - inset.y - ry;
     const Vec2 centres[4] = {{right, bottom}, {right, top}, {left, top}, {left, bottom}};
     const float step = (kPi / 2) / static_cast<float>(std::max(segments, 1));
     // A chord runs inside its arc, by two thirds of its sagitta on average; the points between
     // the straight edges are set out that much, so the outline covers the arc's area.
-    const float bulge = r * (1 - std::cos(step / 2)) * 2 / 3;
+    const float bulge = 1 + (1 - std::cos(step / 2)) * 2 / 3;
     for (int corner = 0; corner < 4; ++corner) {
         const float start = -kPi / 2 + static_cast<float>(corner) * kPi / 2;
         for (int i = 0; i <= segments; ++i) {
             const float angle = start + step * static_cast<float>(i);
-            const float reach = i == 0 || i == segments ? r : r + bulge;
-            out.push_back({centres[corner].x + reach * std::cos(angle),
-                           centres[corner].y + reach * std::sin(angle)});
+            const float reach = i == 0 || i == segments ? 1 : bulge;
+            out.push_back({centres[corner].x + rx * reach * std::cos(angle),
+                           centres[corner].y + ry * reach * std::sin(angle)});
             normalAngles_.push_back(angle);
         }
     }
@@ -448,8 +450,8 @@ void SdlRenderer::DrawFeatheredBox(const DrawCommand& cmd, float radius, float b
     const float w = cmd.size.x, h = cmd.size.y;
     // Enough segments that a chord strays less than a tenth of a pixel from its arc.
     const int segments = Bounded(std::ceil(1.76f * std::sqrt(radius * PixelsPerUnit(map))), 2, 48);
-    RoundedOutline(w, h, radius, 0, segments, outline_);
-    RoundedOutline(w, h, radius, border, segments, inner_);
+    RoundedOutline(w, h, radius, {0, 0}, segments, outline_);
+    RoundedOutline(w, h, radius, {border, border}, segments, inner_);
 
     // Normals go to pixels through the inverse transpose, so they stay square to the edges under
     // uneven scale.
@@ -458,6 +460,8 @@ void SdlRenderer::DrawFeatheredBox(const DrawCommand& cmd, float radius, float b
     const float det = l00 * l11 - l01 * l10;
     const float unitX = std::hypot(l00, l10), unitY = std::hypot(l01, l11);
     const float fillHalf = std::min((w / 2 - border) * unitX, (h / 2 - border) * unitY);
+    // How far the box's upright and level edges move, in local units, for a pixel across them.
+    feathered_ = {&cmd, radius, border, segments, {unitY / std::abs(det), unitX / std::abs(det)}};
     edge_.clear();
     float widthSum = 0;
     const int n = static_cast<int>(outline_.size());
@@ -490,7 +494,7 @@ void SdlRenderer::DrawFeatheredBox(const DrawCommand& cmd, float radius, float b
             const Vec2 inner{q.x + (qn.x - q.x) * t, q.y + (qn.y - q.y) * t};
             const float width =
                 std::max((outer.x - inner.x) * normal.x + (outer.y - inner.y) * normal.y, 0.0f);
-            edge_.push_back({outer, normal, width});
+            edge_.push_back({outer, normal, width, i, t});
             widthSum += width;
         }
     }
@@ -511,11 +515,8 @@ void SdlRenderer::DrawFeatheredBox(const DrawCommand& cmd, float radius, float b
         const Vec2 centre = letterbox_.ToPixel(map.Apply({w / 2, h / 2}));
         const int count = static_cast<int>(edge_.size());
         vertices_.push_back({{centre.x, centre.y}, fill, {0, 0}});
-        for (const auto& e : edge_) {
-            const float o = fillInside.At(e.border);
-            vertices_.push_back(
-                {{e.outer.x + e.normal.x * o, e.outer.y + e.normal.y * o}, fill, {0, 0}});
-        }
+        OffsetEdge(fillInside, offsetPoints_);
+        for (const Vec2& p : offsetPoints_) vertices_.push_back({{p.x, p.y}, fill, {0, 0}});
         for (int i = 0; i < count; ++i)
             indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % count});
         Submit(nullptr);
@@ -537,20 +538,39 @@ void SdlRenderer::DrawFeatheredBox(const DrawCommand& cmd, float radius, float b
     FeatherStrip(profile, {-kReach, 0}, {kReach, 0}, 0, {-kSpan, 0}, {kSpan, 0}, edge);
 }
 
+void SdlRenderer::OffsetEdge(Offset offset, std::vector<Vec2>& out) {
+    const auto& box = feathered_;
+    const Vec2 inset{-offset.base * box.localPerPixel.x - offset.border * box.border,
+                     -offset.base * box.localPerPixel.y - offset.border * box.border};
+    // Offsets from the border's inner edge start from that edge's own corner, which is square
+    // where the border is wider than the corner's radius.
+    const float radius = offset.border != 0 ? std::max(box.radius, box.border) : box.radius;
+    RoundedOutline(box.cmd->size.x, box.cmd->size.y, radius, inset, box.segments, offset_);
+    const std::size_t n = offset_.size();
+    out.clear();
+    for (const auto& e : edge_) {
+        const Vec2 a = offset_[static_cast<std::size_t>(e.segment)];
+        const Vec2 b = offset_[(static_cast<std::size_t>(e.segment) + 1) % n];
+        out.push_back(letterbox_.ToPixel(
+            box.cmd->transform.Apply({a.x + (b.x - a.x) * e.t, a.y + (b.y - a.y) * e.t})));
+    }
+}
+
 void SdlRenderer::FeatherStrip(SDL_Texture* profile, Offset inside, Offset outside, int row,
                                Offset from, Offset to, SDL_Color color) {
     const int count = static_cast<int>(edge_.size());
     const float v = FeatherProfile::V(row);
     for (const Offset& side : {inside, outside}) {
-        for (const auto& e : edge_) {
-            const float offset = side.At(e.border);
-            const Vec2 p{e.outer.x + e.normal.x * offset, e.outer.y + e.normal.y * offset};
-            // The software rasteriser puts corners on whole pixels: the profile is looked up at
-            // the distance of the corner it really draws.
-            float t = offset;
-            if (software_)
-                t = (std::floor(p.x + 0.5f) - e.outer.x) * e.normal.x +
-                    (std::floor(p.y + 0.5f) - e.outer.y) * e.normal.y;
+        OffsetEdge(side, offsetPoints_);
+        for (std::size_t i = 0; i < edge_.size(); ++i) {
+            const auto& e = edge_[i];
+            const Vec2 p = offsetPoints_[i];
+            // The profile is looked up at the distance of the corner really drawn: the software
+            // rasteriser puts corners on whole pixels, and a corner inset past its radius lies
+            // deeper than the offset along some normals.
+            Vec2 drawn = p;
+            if (software_) drawn = {std::floor(p.x + 0.5f), std::floor(p.y + 0.5f)};
+            const float t = (drawn.x - e.outer.x) * e.normal.x + (drawn.y - e.outer.y) * e.normal.y;
             vertices_.push_back(
                 {{p.x, p.y}, color, {FeatherProfile::U(t, from.At(e.border), to.At(e.border)), v}});
         }

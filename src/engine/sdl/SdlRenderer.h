@@ -77,10 +77,13 @@ class SdlRenderer {
     // Sets the clip for a command; false when nothing of it can show.
     bool ApplyClip(const DrawCommand& cmd);
 
-    // Outline of a rounded rectangle inset from [0, w] x [0, h], counter-clockwise; the
-    // direction of each point's outward normal goes to normalAngles_.
-    void RoundedOutline(float w, float h, float radius, float inset, int segments,
+    // Outline of a rounded rectangle inset from [0, w] x [0, h] by inset.x on the sides and
+    // inset.y on top and bottom (outward when negative), counter-clockwise; the direction of
+    // each point's outward normal goes to normalAngles_.
+    void RoundedOutline(float w, float h, float radius, Vec2 inset, int segments,
                         std::vector<Vec2>& out);
+    // The pixels at an offset from the feathered box's outer edge, one for each edge point.
+    void OffsetEdge(Offset offset, std::vector<Vec2>& out);
     // How many canvas pixels one local unit of this map covers, roughly.
     float PixelsPerUnit(const Affine2D& map) const;
     SDL_Vertex Vertex(const Affine2D& map, Vec2 local, SDL_Color color, Vec2 uv = {}) const;
@@ -114,13 +117,26 @@ class SdlRenderer {
     std::vector<Vec2> outline_;
     std::vector<Vec2> inner_;
     std::vector<float> normalAngles_;
-    // A box's edge in pixels: a point of its outline, the outward normal there, and how wide
-    // the border is at that point.
+    // A box's edge in pixels: a point of its outline, the outward normal there, how wide the
+    // border is at that point, and where it lies on the outline (from its segment's start).
     struct EdgePoint {
         Vec2 outer, normal;
         float border;
+        int segment;
+        float t;
     };
     std::vector<EdgePoint> edge_;
+    // The box being feathered: its outline's shape, and how many local units a pixel is across
+    // its upright (x) and level (y) edges.
+    struct Feathered {
+        const DrawCommand* cmd = nullptr;
+        float radius = 0, border = 0;
+        int segments = 0;
+        Vec2 localPerPixel;
+    };
+    Feathered feathered_;
+    std::vector<Vec2> offset_;
+    std::vector<Vec2> offsetPoints_;
     std::vector<float> steps_;
 };
 
