@@ -161,10 +161,12 @@ std::size_t LineEnd(const Paragraph& p, std::size_t start, float width) {
     const std::size_t n = p.Size();
     const std::size_t end = Fitting(p, start, width);
     if (end == n) return end;
-    for (std::size_t b = end; b > start; --b)
+    // A line holds at least one character besides the spaces that open it.
+    const std::size_t first = p.SkipSpaces(start);
+    for (std::size_t b = end; b > first; --b)
         if (p.MayBreakBefore(b)) return b;
     // A word longer than the line breaks inside, still keeping punctuation rules.
-    for (std::size_t b = end; b > start; --b)
+    for (std::size_t b = end; b > first; --b)
         if (p.PunctuationAllows(b)) return b;
     // Nothing can move down: the closing marks hang past the edge.
     std::size_t cut = end;
@@ -206,7 +208,10 @@ void BreakParagraph(const Paragraph& p, float width, bool balance, std::size_t m
         return;
     }
     std::vector<Span> spans;
+    // Spaces that open a paragraph stay only when its first character still fits after them.
     std::size_t start = 0;
+    const std::size_t first = p.SkipSpaces(0);
+    if (first > 0 && first < n && Fitting(p, 0, width) <= first) start = first;
     while (start < n && spans.size() < maxLines) {
         const std::size_t cut = LineEnd(p, start, width);
         spans.push_back({start, p.TrimEnd(start, cut)});
