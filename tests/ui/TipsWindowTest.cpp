@@ -122,6 +122,44 @@ TEST_F(TipsWindowTest, PanelGrowsWithItsMessageThenTheMessageScrollsBetweenTitle
     }
 }
 
+// Odd messages still give a whole box: its title and button in place, the box on the screen,
+// the bar only when the message scrolls, and the wheel turned far past either end stops at it.
+TEST_F(TipsWindowTest, OddMessagesKeepTheBoxWhole) {
+    struct Case {
+        const char* what;
+        std::string msg;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"empty", "", false},
+        {"only a new line", "\n", false},
+        {"a word under hundreds of new lines", Repeat("\n", 300) + "完", true},
+        {"a hundred kilobytes", Repeat("存档没能写入，游戏每分钟会再试一次。", 2000), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node& root = Show(c.msg);
+        const Rect box = ScreenRect(*root.Find("Panel"));
+        EXPECT_GE(box.y, 0);
+        EXPECT_LE(Top(box), 1280);
+        EXPECT_LE(box.h, TipsWindow::kMaxPanelHeight + kEps);
+        Node* msg = root.Find("Panel/Msg");
+        const Rect view = ScreenRect(*msg);
+        EXPECT_FALSE(view.Overlaps(ScreenRect(*root.Find("Panel/Title"))));
+        EXPECT_FALSE(view.Overlaps(ScreenRect(*root.Find("Panel/EnterBtn"))));
+        EXPECT_EQ(root.Find("Panel/ScrollBar")->ActiveSelf(), c.scrolls);
+        auto* list = msg->GetComponent<ScrollList>();
+        const Vec2 middle{view.x + view.w / 2, view.y + view.h / 2};
+        Engine::Get().ScrollWheel(middle, 5);
+        EXPECT_FLOAT_EQ(list->ScrollPosition(), 0);
+        for (int turn = 0; turn < 20; ++turn) Engine::Get().ScrollWheel(middle, -1000);
+        EXPECT_FLOAT_EQ(list->ScrollPosition(), list->MaxScrollPosition());
+        Run(0.5);
+        EXPECT_FLOAT_EQ(list->ScrollPosition(), list->MaxScrollPosition()) << "it stays there";
+        WindowManager::Instance().CloseWindow(WindowType::TipsWindow);
+    }
+}
+
 // A second message in the same open box sizes the box anew and starts at its first line.
 TEST_F(TipsWindowTest, ANewMessageInTheOpenBoxStartsAtItsTop) {
     Node& root = Show(Repeat("很长的一条消息。", 120));
