@@ -11,6 +11,7 @@
 #include "platform/AppEnvironment.h"
 #include "platform/Log.h"
 #include "server/GameServer.h"
+#include "server/ServerFaultSwitch.h"
 #include "server/ServerLimits.h"
 
 namespace quistel {
@@ -25,27 +26,7 @@ std::unique_ptr<GameServer>& Slot() {
 std::optional<std::string> ApplyFault(const std::string& path, ServerFault fault, int value) {
     auto* server = EmbeddedServer::Current();
     if (server == nullptr) return std::string("the local server is not running");
-    auto& faults = server->Faults();
-    switch (fault) {
-        case ServerFault::Delay:
-            faults.SetDelay(path, value);
-            break;
-        case ServerFault::Status:
-            faults.SetStatus(path, value);
-            break;
-        case ServerFault::Drop:
-            faults.SetDrop(path);
-            break;
-        case ServerFault::Garbage:
-            faults.SetGarbage(path);
-            break;
-        case ServerFault::Code:
-            faults.SetCode(path, value);
-            break;
-        case ServerFault::Clear:
-            faults.Clear();
-            break;
-    }
+    ServerFaultSwitch::Apply(server->Faults(), path, fault, value);
     return std::nullopt;
 }
 

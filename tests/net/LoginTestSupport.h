@@ -37,6 +37,7 @@
 #include "save/CloudArchiveUploader.h"
 #include "save/KeyValueFile.h"
 #include "server/GameServer.h"
+#include "support/GameSingletons.h"
 #include "support/TestEnvironment.h"
 #include "ui/BannerTipWindow.h"
 #include "ui/CommonUI.h"
@@ -65,9 +66,9 @@ class LoginFixture : public ::testing::Test {
 
     void SetUp() override {
         ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        Forget();
+        GameSingletons::Forget();
         env_ = std::make_unique<TestEnvironment>();
-        Forget();
+        GameSingletons::Forget();
         AppEnvironment::Get().settings.Set("/server/connectTimeoutSeconds", 2);
         AppEnvironment::Get().settings.Set("/server/readTimeoutSeconds", 2);
         ServerOptions options;
@@ -89,7 +90,7 @@ class LoginFixture : public ::testing::Test {
     void TearDown() override {
         HTTPController::Reset();
         if (server_) server_->Stop();
-        Forget();
+        GameSingletons::Forget();
         SystemBrowser::SetLauncher({});
         env_.reset();
     }
@@ -98,7 +99,7 @@ class LoginFixture : public ::testing::Test {
     // the same data folder and server; only what is on disk carries over. Boot() comes next.
     void Relaunch() {
         ASSERT_TRUE(HTTPController::Get().WaitIdle(10)) << "the server did not answer";
-        Forget();
+        GameSingletons::Forget();
         ASSERT_TRUE(ServerEndpoint::SetBaseUrl(server_->BaseUrl()));
         NetworkFun::InstallSaveHooks();
         GameScenes::Register();
@@ -221,25 +222,6 @@ class LoginFixture : public ::testing::Test {
     std::vector<std::string> opened;
 
   private:
-    static void Forget() {
-        HTTPController::Reset();
-        Engine::Reset();
-        QuistelGame::Reset();
-        TheGameUtils::ResetToDefaults();
-        NetworkFun::Reset();
-        NetworkSglt::Reset();
-        ServerEndpoint::ClearBaseUrl();
-        NetUtils::CurWxInfo.reset();
-        EnterGameWin::CurLoginAcType = LoginAcType::NoType;
-        OtherDataManager::Instance().HotSwitch = true;
-        WeChatController::Instance().APP_ID.clear();
-        AccountIdentitySource::SetProvider({});
-        CloudArchiveUploader::SetHook({});
-        KeyValueFile::ResetDefault();
-        CredentialStore::ResetDefault();
-        Preferences::ResetDefault();
-    }
-
     std::unique_ptr<TestEnvironment> env_;
     std::unique_ptr<GameServer> server_;
 };

@@ -3,32 +3,19 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "config/LoadingChapterConf.h"
-#include "config/LoadingGameConf.h"
 #include "core/GameScenes.h"
-#include "core/OtherDataManager.h"
-#include "core/QuistelGame.h"
 #include "engine/Engine.h"
 #include "engine/EngineClock.h"
+#include "engine/TextMeasurer.h"
 #include "engine/sdl/SdlHeadless.h"
-#include "net/EnterGameWin.h"
 #include "net/HTTPController.h"
 #include "net/LoginScriptCommands.h"
 #include "net/LoginSecrets.h"
-#include "net/NetUtils.h"
-#include "net/NetworkFun.h"
-#include "net/NetworkSglt.h"
 #include "net/ServerEndpoint.h"
-#include "net/WeChatController.h"
-#include "platform/AdNetwork.h"
 #include "platform/AppEnvironment.h"
-#include "platform/CredentialStore.h"
-#include "platform/Preferences.h"
-#include "progress/TheGameUtils.h"
-#include "save/AccountIdentity.h"
-#include "save/CloudArchiveUploader.h"
-#include "save/KeyValueFile.h"
 #include "server/GameServer.h"
+#include "server/ServerFaultSwitch.h"
+#include "support/GameSingletons.h"
 #include "support/TestEnvironment.h"
 #include "ui/PlayScript.h"
 
@@ -42,38 +29,15 @@ constexpr double kFrame = 1.0 / 60;
 // Long enough for the requests under way to end when the game stops.
 constexpr double kRequestLimit = 10;
 
-std::optional<std::string> ApplyFault(GameServer& server, const std::string& path,
-                                      ServerFault fault, int value) {
-    auto& faults = server.Faults();
-    switch (fault) {
-        case ServerFault::Delay:
-            faults.SetDelay(path, value);
-            break;
-        case ServerFault::Status:
-            faults.SetStatus(path, value);
-            break;
-        case ServerFault::Drop:
-            faults.SetDrop(path);
-            break;
-        case ServerFault::Garbage:
-            faults.SetGarbage(path);
-            break;
-        case ServerFault::Code:
-            faults.SetCode(path, value);
-            break;
-        case ServerFault::Clear:
-            faults.Clear();
-            break;
-    }
-    return std::nullopt;
-}
+constexpr const char* kSessionBus = "DBUS_SESSION_BUS_ADDRESS";
 
 }  // namespace
 
 ScriptedGame::ScriptedGame() {
     // Account secrets go to the data folder, never to the desktop's keyring.
-    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    Forget();
+    if (const char* bus = std::getenv(kSessionBus)) sessionBus_ = bus;
+    ::unsetenv(kSessionBus);
+    GameSingletons::Forget();
     env_ = std::make_unique<TestEnvironment>();
     AppEnvironment::Get().clock = std::make_shared<EngineClock>(kStartUnixSeconds);
     AppEnvironment::Get().settings.Set("/server/connectTimeoutSeconds", 2);
@@ -90,7 +54,8 @@ ScriptedGame::ScriptedGame() {
     }
     SetServerFaultHook(
         [server = server_.get()](const std::string& path, ServerFault fault, int value) {
-            return ApplyFault(*server, path, fault, value);
+            ServerFaultSwitch::Apply(server->Faults(), path, fault, value);
+            return std::optional<std::string>();
         });
     screen_ = std::make_unique<SdlHeadless>();
     if (!screen_->Ok()) {
@@ -107,9 +72,13 @@ ScriptedGame::~ScriptedGame() {
     HTTPController::Reset();
     SetServerFaultHook({});
     if (server_) server_->Stop();
-    Forget();
+    GameSingletons::Forget();
     screen_.reset();
+    // The screen made the real font's measure the engine's; the tests after it lay out with
+    // the fixed one.
+    TextMeasurer::Install(nullptr);
     env_.reset();
+    if (sessionBus_) ::setenv(kSessionBus, sessionBus_->c_str(), 1);
 }
 
 std::string ScriptedGame::Play(const std::string& script, const std::string& name) {
@@ -119,29 +88,6 @@ std::string ScriptedGame::Play(const std::string& script, const std::string& nam
     PlayScript player(options);
     std::ostringstream out, err;
     return player.RunText(script, name, out, err) == 0 ? std::string() : err.str();
-}
-
-void ScriptedGame::Forget() {
-    HTTPController::Reset();
-    Engine::Reset();
-    QuistelGame::Reset();
-    TheGameUtils::ResetToDefaults();
-    NetworkFun::Reset();
-    NetworkSglt::Reset();
-    ServerEndpoint::ClearBaseUrl();
-    NetUtils::CurWxInfo.reset();
-    EnterGameWin::CurLoginAcType = LoginAcType::NoType;
-    OtherDataManager::Instance().HotSwitch = true;
-    WeChatController::Instance().APP_ID.clear();
-    AccountIdentitySource::SetProvider({});
-    CloudArchiveUploader::SetHook({});
-    CloudArchiveUploader::Reset();
-    KeyValueFile::ResetDefault();
-    CredentialStore::ResetDefault();
-    Preferences::ResetDefault();
-    AdNetwork::Reset();
-    LoadingChapterConf::Reset();
-    LoadingGameConf::Reset();
 }
 
 }  // namespace quistel::test

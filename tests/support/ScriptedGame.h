@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace quistel {
@@ -32,12 +33,12 @@ class ScriptedGame {
     std::string Play(const std::string& script, const std::string& name);
 
   private:
-    static void Forget();
-
     std::unique_ptr<TestEnvironment> env_;
     std::unique_ptr<GameServer> server_;
     std::unique_ptr<SdlHeadless> screen_;
     std::string failure_;
+    // The desktop's session bus, given back when the game ends.
+    std::optional<std::string> sessionBus_;
 };
 
 }  // namespace quistel::test
