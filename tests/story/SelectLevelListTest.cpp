@@ -209,7 +209,10 @@ TEST_F(SelectLevelListTest, ALockedLevelNamesTheLevelBeforeItInTheList) {
         std::vector<const char*> tips;  // per level, "" for an open one
     };
     const Case cases[] = {
-        {"numbers with gaps", {1, 3, 4, 10}, 0, {"", "通关2-1后解锁", "通关2-3后解锁", "通关2-4后解锁"}},
+        {"numbers with gaps",
+         {1, 3, 4, 10},
+         0,
+         {"", "通关2-1后解锁", "通关2-3后解锁", "通关2-4后解锁"}},
         {"numbers out of order", {2, 1, 5}, 1, {"", "", "通关2-1后解锁"}},
         {"a record below zero", {1, 2}, -1, {"", "通关2-1后解锁"}},
     };

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +7,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -212,12 +211,12 @@ TEST_F(CommonUITest, ABannerWithItsPictureKeepsItsKindsTextColour) {
         Ui().ShowBannerTips("提示", kind);
         text[kind == BannerKind::Error ? 1 : 0] = Newest()->msg->color;
     }
-    const std::filesystem::path art =
-        std::filesystem::temp_directory_path() / ("quistel-banner-art-" + std::to_string(::getpid()));
+    const std::filesystem::path art = std::filesystem::temp_directory_path() /
+                                      ("quistel-banner-art-" + std::to_string(::getpid()));
     std::filesystem::create_directories(art);
-    std::filesystem::copy_file(std::filesystem::path(QUISTEL_SOURCE_RESOURCES) / "common" / "common_icon2.png",
-                               art / "common_di9.png",
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(
+        std::filesystem::path(QUISTEL_SOURCE_RESOURCES) / "common" / "common_icon2.png",
+        art / "common_di9.png", std::filesystem::copy_options::overwrite_existing);
     ResourceLoader::Get().SetGroupDir(BannerTipWindow::kPictureGroup, art);
     Engine::Reset();
     UIRoot::Init();

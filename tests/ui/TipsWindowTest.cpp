@@ -222,5 +222,22 @@ TEST_F(TipsWindowTest, BannersStayOverTheBox) {
     }
 }
 
+// Over the box, four stacked banners of three lines leave the confirm button of the smallest
+// box in the clear as they show and rise.
+TEST_F(TipsWindowTest, StackedBannersLeaveTheConfirmButtonClear) {
+    Node& root = Show("体力不足");
+    const Rect button = ScreenRect(*root.Find("Panel/EnterBtn"));
+    for (int i = 0; i < 4; ++i)
+        CommonUI::Instance().ShowBannerTips(Repeat("字", 60), BannerKind::Error);
+    for (double t = 0; t < 2.5; t += kFrame) {
+        Engine::Get().Step(kFrame);
+        for (BannerTipWindow* banner : CommonUI::Banners()) {
+            const Rect pill = ScreenRect(banner->GetNode());
+            ASSERT_FALSE(banner->GetNode().WorldOpacity() > 0.01f && pill.Overlaps(button))
+                << Describe(pill) << " over the button at " << Describe(button);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quistel::test
