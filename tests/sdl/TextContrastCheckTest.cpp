@@ -248,10 +248,22 @@ TEST_F(TextContrastCheckTest, EachTextIsMeasuredAgainstWhatIsDrawnBeneathIt) {
              Band("#FFF4ECC0", false);
          },
          std::nullopt},
-        {"under a faint sheen, seen through it",
+        {"under a faint veil that takes the taps (an input mask), set aside",
          [] {
              Panel("#FFFFFF", "#4A3B36");
-             Backdrop("#FFFFFF30");
+             Backdrop("#4A3B3633");
+         },
+         std::nullopt},
+        {"under a tap zone drawn in no colour, no veil",
+         [] {
+             Panel("#FFFFFF", "#4A3B36");
+             Band("#00000000", true);
+         },
+         10.66},
+        {"under a faint sheen letting the taps through, seen through it",
+         [] {
+             Panel("#FFFFFF", "#4A3B36");
+             Band("#FFFFFF30", false);
          },
          6.06},
         {"scrolled out of its viewport",

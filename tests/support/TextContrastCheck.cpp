@@ -17,9 +17,6 @@ namespace {
 // Where the things drawn over a text leave less than this share of it showing, the player
 // sees no text there, only a ghost of one.
 constexpr double kLeastShowing = 0.1;
-// A veil that takes the taps (a dialog's dim, the chapter's card) sets what is behind it
-// aside from this alpha on: none of that can be used until the veil goes.
-constexpr std::uint8_t kVeilAlpha = 64;
 // Where across a line's glyphs, and how far above and below its middle (in font sizes).
 constexpr float kAcross[] = {0.1f, 0.3f, 0.5f, 0.7f, 0.9f};
 constexpr float kAbove[] = {0.0f, 0.25f, -0.25f};
@@ -117,7 +114,10 @@ std::vector<TextContrastCheck::Result> TextContrastCheck::Measure(const SourcedD
             for (std::size_t k = 0; k < points.size(); ++k) {
                 showing[k] *= 1 - colors[k].a / 255.0;
                 if (showing[k] < kLeastShowing) hidden[k] = true;
-                if (list.TakesTaps(j) && colors[k].a >= kVeilAlpha) hidden[k] = true;
+                // A veil that takes the taps, however faint (a dialog's dim, the chapter's card,
+                // the input mask), sets what is behind it aside: none of that can be used until
+                // the veil goes. A tap zone drawn in no colour at all is no veil.
+                if (list.TakesTaps(j) && colors[k].a > 0) hidden[k] = true;
                 tints_any = tints_any || colors[k].a > 0;
             }
             if (tints_any) tints.emplace_back(j, std::move(colors));

@@ -15,7 +15,7 @@ namespace quistel::test {
 // before the text are laid over the canvas in order, the text's colour over that, and the
 // WCAG ratio taken. A point is not what the player reads, and is skipped, where the things
 // drawn later leave less than a tenth of the text showing (another window, a pill on top) or
-// where a veil that takes the taps lies over it at a quarter opacity or more (a dialog's dim):
+// where a veil that takes the taps lies over it, however faint (a dialog's dim, the input mask):
 // what is behind such a veil cannot be used until it goes. Anything else drawn later, however
 // dark, is seen through and laid over both text and background, so a translucent band over a
 // text that is still there to be read is measured as the player sees it.

@@ -299,6 +299,11 @@ show-gold-tip 1200
 wait 0.3
 check-contrast UIRoot/noticestation/GoldIcoTipPoolPre GoldCoinTipWindow, the rising gold
 wait 3
+show-mask
+wait 0.3
+check-contrast UIRoot/noticestation/MaskWin MaskWin, the input mask while a video loads
+hide-mask
+wait 0.3
 open-window LoginUIWin
 wait-net
 wait 3
