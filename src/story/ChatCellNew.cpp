@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Node.h"
@@ -11,6 +12,7 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/LayoutRebuilder.h"
+#include "platform/Log.h"
 
 namespace quistel {
 
@@ -32,6 +34,10 @@ void ChatCellNew::Bind() {
     Node* iconNode = root.Find("Icon/Image");
     if (iconNode == nullptr) iconNode = root.Find("Icon");
     icon = iconNode != nullptr ? iconNode->GetComponent<Image>() : nullptr;
+    for (const auto& [box, name] : {std::pair{longBox, "LongBox"}, std::pair{shortBox, "ShortBox"}})
+        if (TextOf(box) == nullptr)
+            Log::Get().error("聊天气泡模板{}缺少{}{}，这类行的文字显示不出来", root.Name(), name,
+                             box == nullptr ? "" : "/Text");
     // Whatever room the template gives a bubble around its text stays there for every text.
     const auto inset = [](Node* box) {
         Label* text = TextOf(box);

@@ -1,18 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/ResourceLoader.h"
 #include "engine/Template.h"
 #include "engine/TextMeasurer.h"
 #include "engine/Utf8.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/ScrollList.h"
+#include "platform/Log.h"
 #include "story/ChatCellNew.h"
 #include "story/ChatScrollerController.h"
 #include "support/TestEnvironment.h"
@@ -271,6 +275,36 @@ TEST_F(ChatScrollerTest, ARecycledViewMeasuresTheBubbleItShowsNotTheTextItHeldBe
             ASSERT_FLOAT_EQ(row.CellSize, kTwoLineRow + kLine);
         }
     }
+}
+
+TEST_F(ChatScrollerTest, ACellTemplateWithoutABubbleSaysSo) {
+    struct Case {
+        CellTypes type;
+        const char* missing;
+        const char* kept;
+        std::string text;
+    };
+    const auto ui = MakeTempDir("quistel-chat-cell");
+    ResourceLoader::Get().SetGroupDir("ui", ui);
+    // Each side has views of its own, so each case starts from a fresh one.
+    for (const Case& c : {Case{CellTypes::OtherText, "LongBox", "ShortBox", Chars(20)},
+                          Case{CellTypes::MyText, "ShortBox", "LongBox", "你好"}}) {
+        SCOPED_TRACE(c.missing);
+        const std::string name = std::string("Without") + c.missing;
+        std::ofstream(ui / (name + ".json"))
+            << R"({"rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "size": [0, 112]}, )"
+            << R"("children": [{"name": ")" << c.kept << R"(", "rect": {"size": [400, 80]}, )"
+            << R"("children": [{"name": "Text", "rect": {"size": [352, 40]}, )"
+            << R"("components": [{"type": "Label", "fit": "wrap"}]}]}]})";
+        rows_->otherChatCellViewPrefab = name;
+        rows_->myChatCellViewPrefab = name;
+        ScopedLogCapture log;
+        rows_->AddNewRow(Row(c.type, c.text));
+        EXPECT_TRUE(log.Contains("聊天气泡模板" + name + "缺少" + c.missing));
+    }
+    ResourceLoader::Get().ClearGroupDir("ui");
+    Template::ClearCache();
+    std::filesystem::remove_all(ui);
 }
 
 TEST_F(ChatScrollerTest, CleanAllEmptiesTheList) {
