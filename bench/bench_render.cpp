@@ -1,5 +1,7 @@
 // What one frame of a busy screen costs through the software renderer, with and without
-// change, a screen full of rounded shapes, and what a screenshot costs.
+// change, a screen full of rounded shapes upright and shrunk, a picture's first load, and what a
+// screenshot costs.
+#include <SDL2/SDL_image.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +13,7 @@
 #include "engine/DrawList.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/ResourceLoader.h"
 #include "engine/sdl/SdlHeadless.h"
 #include "platform/Log.h"
 
@@ -188,6 +191,49 @@ BENCHMARK(RenderRoundedShapes)
     ->Args({720, 1280})
     ->Args({1080, 1920})
     ->Unit(benchmark::kMillisecond);
+
+// The same shapes a little shrunk, as a window popping in draws them: every one is feathered.
+void RenderPoppingShapes(benchmark::State& state) {
+    Log::SetConsoleLevel(spdlog::level::off);
+    SdlHeadless headless(
+        HeadlessAt(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+    DrawList list;
+    for (DrawCommand cmd : RoundedShapes().Commands()) {
+        const Vec2 half{cmd.size.x / 2, cmd.size.y / 2};
+        cmd.transform = cmd.transform * Affine2D::Translate(half) *
+                        Affine2D::Scale({0.95f, 0.95f}) * Affine2D::Translate({-half.x, -half.y});
+        list.Add(std::move(cmd));
+    }
+    for (auto _ : state) headless.Render(list);
+    state.counters["commands"] = static_cast<double>(list.Size());
+}
+BENCHMARK(RenderPoppingShapes)->Args({720, 1280})->Unit(benchmark::kMillisecond);
+
+// A picture's first draw: reading the file, clearing the dark fringe its clear pixels would
+// give when filtered, and making the texture. Half of it is clear, as a cut-out's is.
+void LoadPicture(benchmark::State& state) {
+    Log::SetConsoleLevel(spdlog::level::off);
+    SdlHeadless headless;
+    const int side = static_cast<int>(state.range(0));
+    const auto dir = std::filesystem::temp_directory_path() / "quistel-bench-pictures";
+    std::filesystem::create_directories(dir);
+    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(art, nullptr, SDL_MapRGBA(art->format, 0, 0, 0, 0));
+    const SDL_Rect half{side / 4, 0, side / 2, side};
+    SDL_FillRect(art, &half, SDL_MapRGBA(art->format, 230, 120, 90, 255));
+    IMG_SavePNG(art, (dir / "cutout.png").c_str());
+    SDL_FreeSurface(art);
+    ResourceLoader::Get().SetGroupDir("bench", dir);
+    PictureCache& pictures = headless.Renderer().Pictures();
+    for (auto _ : state) {
+        pictures.Clear();
+        if (pictures.Get("bench", "cutout").texture == nullptr) state.SkipWithError("no picture");
+    }
+    ResourceLoader::Get().ClearGroupDir("bench");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(LoadPicture)->Arg(512)->Arg(2048)->Unit(benchmark::kMillisecond);
 
 void Screenshot(benchmark::State& state) {
     Log::SetConsoleLevel(spdlog::level::off);

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/ResourceLoader.h"
@@ -14,25 +15,34 @@ namespace {
 
 // Fully transparent pixels take the colour of the art beside them (their alpha stays 0), so a
 // filter that mixes them into the art's edge mixes in the art's own colour, not the black that
-// image editors leave there. One pixel deep is all a two-by-two filter reaches.
+// image editors leave there. One pixel deep is all a two-by-two filter reaches. Only clear
+// pixels change and they stay clear, so the art read around each is never one already changed
+// and the picture is worked on in place.
 void BleedIntoClearPixels(SDL_Surface* surface) {
     const int w = surface->w, h = surface->h;
     auto* pixels = static_cast<Uint32*>(surface->pixels);
-    const int stride = surface->pitch / 4;
-    const std::vector<Uint32> original(pixels, pixels + static_cast<std::size_t>(stride) * h);
-    auto at = [&](int x, int y) {
-        return original[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) +
-                        static_cast<std::size_t>(x)];
-    };
+    const std::size_t stride = static_cast<std::size_t>(surface->pitch / 4);
+    auto row = [&](int y) { return pixels + static_cast<std::size_t>(y) * stride; };
+    // Rows with no art near them, as in the wide clear margins of a cut-out, are passed over.
+    std::vector<bool> art(static_cast<std::size_t>(h), false);
     for (int y = 0; y < h; ++y) {
+        const Uint32* line = row(y);
+        for (int x = 0; x < w && !art[static_cast<std::size_t>(y)]; ++x)
+            art[static_cast<std::size_t>(y)] = (line[x] >> 24) != 0;
+    }
+    for (int y = 0; y < h; ++y) {
+        const int top = std::max(y - 1, 0), bottom = std::min(y + 1, h - 1);
+        bool near = false;
+        for (int ny = top; ny <= bottom; ++ny) near = near || art[static_cast<std::size_t>(ny)];
+        if (!near) continue;
+        Uint32* line = row(y);
         for (int x = 0; x < w; ++x) {
-            if ((at(x, y) >> 24) != 0) continue;
+            if ((line[x] >> 24) != 0) continue;
             Uint32 r = 0, g = 0, b = 0, count = 0;
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                    const Uint32 p = at(nx, ny);
+            for (int ny = top; ny <= bottom; ++ny) {
+                const Uint32* other = row(ny);
+                for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, w - 1); ++nx) {
+                    const Uint32 p = other[nx];
                     if ((p >> 24) == 0) continue;
                     r += (p >> 16) & 0xFF;
                     g += (p >> 8) & 0xFF;
@@ -40,10 +50,7 @@ void BleedIntoClearPixels(SDL_Surface* surface) {
                     ++count;
                 }
             }
-            if (count > 0)
-                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) +
-                       static_cast<std::size_t>(x)] =
-                    ((r / count) << 16) | ((g / count) << 8) | (b / count);
+            if (count > 0) line[x] = ((r / count) << 16) | ((g / count) << 8) | (b / count);
         }
     }
 }
