@@ -120,40 +120,15 @@ struct Span {
 // character, so a width narrower than any character still moves on.
 std::size_t Fitting(const Paragraph& p, std::size_t start, float width) {
     const std::size_t n = p.Size();
-    // The characters one by one give a close guess...
-    std::size_t end = start + 1;
+    // The characters one by one give a close guess; the line measured whole, as it is drawn,
+    // says where it ends.
+    std::size_t guess = start + 1;
     float used = p.Advance(start);
-    while (end < n && LineBreaker::Fits(used + p.Advance(end), width)) used += p.Advance(end++);
-    // ...and the line measured whole, as it is drawn, says where it ends. Steps that double,
-    // then halve, keep a long line to a few measurements of it.
-    auto fits = [&](std::size_t to) { return LineBreaker::Fits(p.Whole(start, to), width); };
-    std::size_t good = start + 1;
-    std::size_t bad = n + 1;
-    if (fits(end)) {
-        good = end;
-        for (std::size_t step = 1; good < n; step *= 2) {
-            const std::size_t next = std::min(n, good + step);
-            if (!fits(next)) {
-                bad = next;
-                break;
-            }
-            good = next;
-        }
-    } else {
-        bad = end;
-        for (std::size_t step = 1; bad > good + step; step *= 2) {
-            if (fits(bad - step)) {
-                good = bad - step;
-                break;
-            }
-            bad -= step;
-        }
-    }
-    while (bad - good > 1) {
-        const std::size_t middle = good + (bad - good) / 2;
-        (fits(middle) ? good : bad) = middle;
-    }
-    return good;
+    while (guess < n && LineBreaker::Fits(used + p.Advance(guess), width))
+        used += p.Advance(guess++);
+    return LineBreaker::Largest(start + 1, guess, n, [&](std::size_t to) {
+        return LineBreaker::Fits(p.Whole(start, to), width);
+    });
 }
 
 // Where the line that begins at `start` ends: the next line begins there, after any spaces.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <string>
@@ -42,9 +43,49 @@ class LineBreaker {
     // rounding: a text measured to fit exactly still fits.
     static bool Fits(float need, float room);
 
+    // The largest count in [least, most] that `fits`, searched from a guess near it with steps
+    // that double, then halve, so a long line is measured whole only a few times. The counts
+    // that fit come before those that do not; `least` is taken even when it does not fit.
+    template <class Predicate>
+    static std::size_t Largest(std::size_t least, std::size_t guess, std::size_t most,
+                               Predicate fits);
+
     static bool IsClosingPunctuation(char32_t cp);
     static bool IsOpeningPunctuation(char32_t cp);
     static bool IsSpace(char32_t cp);
 };
+
+template <class Predicate>
+std::size_t LineBreaker::Largest(std::size_t least, std::size_t guess, std::size_t most,
+                                 Predicate fits) {
+    guess = std::clamp(guess, least, most);
+    std::size_t good = least;
+    std::size_t bad = most + 1;
+    if (fits(guess)) {
+        good = guess;
+        for (std::size_t step = 1; good < most; step *= 2) {
+            const std::size_t next = std::min(most, good + step);
+            if (!fits(next)) {
+                bad = next;
+                break;
+            }
+            good = next;
+        }
+    } else {
+        bad = guess;
+        for (std::size_t step = 1; bad > good + step; step *= 2) {
+            if (fits(bad - step)) {
+                good = bad - step;
+                break;
+            }
+            bad -= step;
+        }
+    }
+    while (bad - good > 1) {
+        const std::size_t middle = good + (bad - good) / 2;
+        (fits(middle) ? good : bad) = middle;
+    }
+    return good;
+}
 
 }  // namespace quistel

@@ -156,13 +156,14 @@ std::string TextFitter::Ellipsize(std::string_view line, float width,
     const auto starts = Graphemes::Split(cps);
     const std::size_t count = starts.size() - 1;
     auto piece = [&](std::size_t i) { return Utf8::Encode(cps, starts[i], starts[i + 1]); };
-    std::size_t keep = 0;
+    // The characters one by one give a close guess; the line measured whole says how many fit.
+    std::size_t guess = 0;
     float used = mark;
-    while (keep < count) {
-        const float advance = measurer.Width(piece(keep), style.fontSize, style.bold);
+    while (guess < count) {
+        const float advance = measurer.Width(piece(guess), style.fontSize, style.bold);
         if (!LineBreaker::Fits(used + advance, width)) break;
         used += advance;
-        ++keep;
+        ++guess;
     }
     // Nothing that waits for more text stands just before the mark.
     auto shown = [&](std::size_t kept) {
@@ -171,10 +172,9 @@ std::string TextFitter::Ellipsize(std::string_view line, float width,
             --kept;
         return Utf8::Encode(cps, 0, starts[kept]) + std::string(kEllipsis);
     };
-    while (keep > 0 &&
-           !LineBreaker::Fits(measurer.Width(shown(keep), style.fontSize, style.bold), width))
-        --keep;
-    return shown(keep);
+    return shown(LineBreaker::Largest(0, guess, count, [&](std::size_t kept) {
+        return LineBreaker::Fits(measurer.Width(shown(kept), style.fontSize, style.bold), width);
+    }));
 }
 
 }  // namespace quistel

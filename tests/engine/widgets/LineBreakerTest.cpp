@@ -11,6 +11,7 @@
 #include "engine/Utf8.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/LineBreaker.h"
+#include "engine/widgets/TextFitter.h"
 
 namespace quistel {
 namespace {
@@ -311,6 +312,16 @@ TEST(LineBreaker, MeasuresAFewPiecesForALongLine) {
         EXPECT_LT(c.measurer->pieces, 60);
         EXPECT_EQ(lines, c.expected);
     }
+}
+
+// Cutting a line with "…" measures a few pieces of it too, however long it is.
+TEST(LineBreaker, CutsALongLineWithAFewMeasurements) {
+    PairedMeasurer measurer;
+    const std::string word(20000, 'a');
+    // 18 180 letters and the mark with their pairs are 100 000 wide.
+    const std::string cut = TextFitter::Ellipsize(word, 100000, {10}, measurer);
+    EXPECT_LT(measurer.pieces, 60);
+    EXPECT_EQ(cut, word.substr(0, 18180) + "…");
 }
 
 class LabelTest : public test::WidgetTest {};
