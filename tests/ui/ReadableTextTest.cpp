@@ -420,6 +420,42 @@ tap ChatWindow/SafeArea/Top/BackBtn
 wait 0.4
 check-contrast ChatWindow/LeaveConfirm ChatWindow, asked before leaving a level half read
 )"},
+    {"NarrationAtNight", R"(
+# Narration rows have no bubble of their own, only a see-through pill over the level's picture:
+# the office at night, and the roof with its lights.
+enter-game
+start-level 3-4
+wait 2.6
+tap ChatWindow/SafeArea/ChatList
+tap ChatWindow/SafeArea/ChatList
+tap ChatWindow/SafeArea/ChatList
+tap ChatWindow/SafeArea/ChatList
+wait-for ChatWindow/SafeArea/BottomPanel/Bottom/TwoBtn
+wait 0.4
+check-contrast ChatWindow/SafeArea/ChatList/Content/ChatCellNarration ChatWindow, narration over the office at night
+close-window ChatWindow
+wait 1.2
+start-level 4-3
+wait 2.6
+tap ChatWindow/SafeArea/ChatList
+tap ChatWindow/SafeArea/ChatList
+tap ChatWindow/SafeArea/ChatList
+tap ChatWindow/SafeArea/ChatList
+tap ChatWindow/SafeArea/ChatList
+wait-for ChatWindow/SafeArea/BottomPanel/Bottom/TwoBtn
+wait 0.4
+check-contrast ChatWindow/SafeArea/ChatList/Content/ChatCellNarration ChatWindow, a long narration at night
+close-window ChatWindow
+wait 1.2
+start-level 4-4
+wait 2.6
+tap ChatWindow/SafeArea/ChatList
+tap ChatWindow/SafeArea/ChatList
+tap ChatWindow/SafeArea/ChatList
+tap ChatWindow/SafeArea/ChatList
+wait 0.4
+check-contrast ChatWindow/SafeArea/ChatList/Content/ChatCellNarration ChatWindow, narration on the roof
+)"},
     {"PassAndFail", R"(
 enter-game
 finish-level 102 iq
