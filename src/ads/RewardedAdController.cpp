@@ -21,7 +21,8 @@ AdInitListener& InitListener() {
 }
 
 void NoVideoBanner() {
-    CommonUI::Instance().ShowBannerTips(RewardedAdController::kNoVideo, BannerKind::Error, 0.8f, 141);
+    CommonUI::Instance().ShowBannerTips(RewardedAdController::kNoVideo, BannerKind::Notice,
+                                        CommonUI::kDefaultStay, CommonUI::kDefaultMoveY);
 }
 
 }  // namespace

@@ -221,7 +221,7 @@ void RealNameWin::OnAnswer(const quistel::RCode& answer) {
     tempIdCard.Clear();
     Log::Get().info("RCode code: {0}", answer.code());
     if (answer.code() != 1) {
-        CommonUI::Instance().ShowBannerTips(kRefused, BannerKind::Error);
+        CommonUI::Instance().ShowBannerTips(kRefused, BannerKind::Notice);
         // An answer slower than the button's pause must not leave it off for good.
         if (pauseOver_) SetSubmitEnabled(true);
         return;

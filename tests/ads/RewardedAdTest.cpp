@@ -62,9 +62,11 @@ protected:
         return label != nullptr ? label->GetComponent<Label>()->Text() : "";
     }
 
+    // The notice that no video is to be had, in the normal (notice) look.
     static int NoVideoBanners() {
         int count = 0;
-        for (auto* banner : CommonUI::Banners()) count += banner->Message() == "暂无视频广告！" ? 1 : 0;
+        for (auto* banner : CommonUI::Banners())
+            count += banner->Message() == "暂无视频广告！" && banner->Kind() == BannerKind::Notice;
         return count;
     }
 

@@ -126,6 +126,11 @@ TEST_F(LoginRealNameTest, ARefusedCheckKeepsTheFormAndTheButtonRestsTwoSeconds) 
     ASSERT_TRUE(HTTPController::Get().WaitIdle(10));
     Run(1);
     EXPECT_TRUE(HasBanner(kRefused));
+    // The refusal reads as a notice, in the normal look.
+    for (auto* banner : CommonUI::Banners()) {
+        if (banner->Message() != kRefused) continue;
+        EXPECT_EQ(banner->Kind(), BannerKind::Notice);
+    }
     EXPECT_TRUE(IsOpen(WindowType::RealNameWin));
     EXPECT_FALSE(ButtonOf(WindowType::RealNameWin, "Panel/SubmitBtn")->interactable);
     Run(1.1);

@@ -210,7 +210,7 @@ TEST_F(TipsWindowTest, BannersStayOverTheBox) {
     CommonUI::Instance().ShowBannerTips("金币不足");
     Run(0.1);
     Node& root = Show("体力不足");
-    CommonUI::Instance().ShowBannerTips("暂无视频广告！", BannerKind::Error);
+    CommonUI::Instance().ShowBannerTips("暂时连不上服务器，请检查网络", BannerKind::Error);
     Run(0.1);
     const auto banners = CommonUI::Banners();
     ASSERT_EQ(banners.size(), 2u);
