@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "engine/TextMeasurer.h"
 #include "engine/Utf8.h"
 #include "engine/sdl/FontCache.h"
+#include "engine/sdl/SdlHandles.h"
 #include "engine/sdl/TtfTextMeasurer.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/LayoutRebuilder.h"
@@ -578,6 +580,80 @@ std::string Size(Vec2 size) {
            std::to_string(static_cast<int>(std::lround(size.y)));
 }
 
+// Where the font really puts a line's ink: the rows and columns of its picture with any
+// coverage, as a rectangle in the picture (y down); nothing for a line with no ink.
+struct Ink {
+    int width = 0;
+    int height = 0;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+std::optional<Ink> InkOf(const std::string& line, int pixelSize, bool bold, FontCache& fonts) {
+    TTF_Font* font = fonts.Get(pixelSize, bold);
+    if (font == nullptr) return std::nullopt;
+    SurfacePtr picture(TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255}));
+    if (!picture || SDL_LockSurface(picture.get()) != 0) return std::nullopt;
+    Ink ink{picture->w, picture->h, picture->w, picture->h, -1, -1};
+    for (int y = 0; y < picture->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(picture->pixels) + y * picture->pitch);
+        for (int x = 0; x < picture->w; ++x) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(row[x], picture->format, &r, &g, &b, &a);
+            if (a == 0) continue;
+            ink = {ink.width,
+                   ink.height,
+                   std::min(ink.left, x),
+                   std::min(ink.top, y),
+                   std::max(ink.right, x + 1),
+                   std::max(ink.bottom, y + 1)};
+        }
+    }
+    SDL_UnlockSurface(picture.get());
+    if (ink.right < 0) return std::nullopt;
+    return ink;
+}
+
+// Each line of a text command whose ink leaves the command's rectangle on the game's own
+// 720 x 1280 screen, said as text. The lines are placed as the renderer draws them: each
+// line's picture, as tall as the font's ascent and descent, centred on the middle of its
+// line and across as the alignment says. This is what the eye sees, where the label's own
+// rule (glyphs one font size tall around the middle) is what it fits by.
+std::vector<std::string> InkOutsideTheBox(const DrawCommand& cmd, FontCache& fonts) {
+    std::vector<std::string> out;
+    const float total = cmd.lineHeight * static_cast<float>(cmd.lines.size());
+    float top = cmd.size.y;
+    if (cmd.vAlign == VAlign::Middle) top -= (cmd.size.y - total) / 2;
+    if (cmd.vAlign == VAlign::Bottom) top -= cmd.size.y - total;
+    const int pixelSize =
+        std::clamp(static_cast<int>(std::lround(cmd.fontSize)), 1, FontCache::kMaxPixelSize);
+    const float stretch = cmd.fontSize / static_cast<float>(pixelSize);
+    for (std::size_t i = 0; i < cmd.lines.size(); ++i) {
+        if (cmd.lines[i].empty()) continue;
+        const auto ink = InkOf(cmd.lines[i], pixelSize, cmd.bold, fonts);
+        if (!ink) continue;
+        auto scaled = [stretch](int v) { return static_cast<float>(v) * stretch; };
+        float x = 0;
+        if (cmd.hAlign == HAlign::Center) x = (cmd.size.x - scaled(ink->width)) / 2;
+        if (cmd.hAlign == HAlign::Right) x = cmd.size.x - scaled(ink->width);
+        // The rectangle's y goes up; the picture's rows go down from its top edge.
+        const float pictureTop =
+            top - cmd.lineHeight * (static_cast<float>(i) + 0.5f) + scaled(ink->height) / 2;
+        const Rect inked{x + scaled(ink->left), pictureTop - scaled(ink->bottom),
+                         scaled(ink->right - ink->left), scaled(ink->bottom - ink->top)};
+        constexpr float kSlack = 0.5f;
+        if (inked.x < -kSlack || inked.y < -kSlack || inked.x + inked.w > cmd.size.x + kSlack ||
+            inked.y + inked.h > cmd.size.y + kSlack)
+            out.push_back(fmt::format(
+                "\"{}\" inked at x {:g}..{:g}, y {:g}..{:g} in a box of {:g} x {:g}", cmd.lines[i],
+                inked.x, inked.x + inked.w, inked.y, inked.y + inked.h, cmd.size.x, cmd.size.y));
+    }
+    return out;
+}
+
 // What the label needs to show the text whole at its own font size.
 std::string Needs(const Label& label) {
     const Vec2 box = label.GetNode().RectSize();
@@ -588,13 +664,16 @@ std::string Needs(const Label& label) {
 
 // Everything wrong with one label showing one text, as lines of a report.
 std::vector<std::string> Faults(const Label& label, const std::string& text, bool mayStandOut,
-                                const TextMeasurer& measurer) {
+                                const TextMeasurer& measurer, FontCache& fonts) {
     std::vector<std::string> faults;
     DrawList list;
     label.Draw(list);
-    for (const auto& command : list.Commands())
+    for (const auto& command : list.Commands()) {
         for (const auto& outside : test::LinesOutsideTheBox(command, measurer))
             faults.push_back("draws outside its box: " + outside);
+        for (const auto& outside : InkOutsideTheBox(command, fonts))
+            faults.push_back("the font's ink leaves its box: " + outside);
+    }
     const auto& fitted = label.Fitted();
     if (label.fit != TextFit::Ellipsis && fitted.cut) {
         std::string shown;
@@ -705,8 +784,8 @@ TEST_F(TemplateFitTest, EveryLabelHoldsTheLongestTextItsDataGives) {
                 Label* label = stage.show(path, text);
                 ASSERT_NE(label, nullptr) << where << " is not a label once shown";
                 EXPECT_EQ(label->Text(), text) << where << " was not given the text";
-                const auto faults =
-                    Faults(*label, text, kOutsideOnPurpose.contains({name, path}), *measurer_);
+                const auto faults = Faults(*label, text, kOutsideOnPurpose.contains({name, path}),
+                                           *measurer_, *fonts_);
                 if (faults.empty()) continue;
                 std::string report;
                 for (const auto& fault : faults) report += "\n  " + fault;
