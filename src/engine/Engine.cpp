@@ -209,6 +209,15 @@ Node* Engine::HitNode(Vec2 canvas) {
     return hits.empty() ? nullptr : hits.back();
 }
 
+bool Engine::OnOneBranch(const Node* a, const Node* b) {
+    if (a == nullptr || b == nullptr) return false;
+    for (const Node* n = a; n != nullptr; n = n->Parent())
+        if (n == b) return true;
+    for (const Node* n = b; n != nullptr; n = n->Parent())
+        if (n == a) return true;
+    return false;
+}
+
 Component* Engine::FindUp(Node* node, const std::function<bool(Component&)>& accept) {
     for (Node* n = node; n != nullptr; n = n->Parent())
         for (auto& c : n->Components())
@@ -269,6 +278,9 @@ void Engine::PointerUp(Vec2 canvas) {
     if (!pressed || pressed->IsDestroyed() || !pressed->ActiveInHierarchy()) return;
     Vec2 travel = canvas - pressPos_;
     if (std::hypot(travel.x, travel.y) > kTapSlop) return;
+    // Something that opened over the pressed node since the press takes the release; a release
+    // on a part of the same control (its picture, its frame) still counts.
+    if (!OnOneBranch(HitNode(canvas), pressed.get())) return;
     Component* tapped = FindUp(pressed.get(), [](Component& c) { return c.OnTap(); });
     if (tapped != nullptr) lastTapped_ = tapped->GetNode().SharedFromThis();
 }

@@ -120,6 +120,8 @@ private:
     void Draw(Node& node, const Affine2D& parentMap, float parentOpacity, DrawList& list, bool clipped, Rect clip);
     void CollectHits(Node& node, Vec2 p, std::vector<Node*>& hits, bool clipped, Rect clip);
     void ForEachComponent(Node& node, const std::function<void(Component&)>& fn);
+    // Whether one node is the other or lies inside it.
+    static bool OnOneBranch(const Node* a, const Node* b);
     Component* FindUp(Node* node, const std::function<bool(Component&)>& accept);
 
     std::shared_ptr<Node> sceneRoot_;

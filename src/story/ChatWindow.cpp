@@ -78,12 +78,6 @@ void ChatWindow::OnStay() {
 
 void ChatWindow::Leave() {
     ShowLeaveConfirm(false);
-    // A press on back begun before the level's end may lift over its result window, whose
-    // buttons call on this chat: that window goes with it (its result is already kept).
-    for (WindowType result : {WindowType::PassWindow, WindowType::FailWindow})
-        if (BaseWindow* window = WindowManager::Instance().Find(result);
-            window != nullptr && (window->IsVisible() || window->IsOpening()))
-            window->Close(false);
     GetContainer().SendCommand(BackChapterPageCommand());
     Close(false);
 }

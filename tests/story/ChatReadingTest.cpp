@@ -283,7 +283,7 @@ TEST_F(ChatReadingTest, AfterTheQuestionTheChatGoesOnWithTheTimeThatWasLeft) {
                 1.5 * kFrame);
 }
 
-TEST_F(ChatReadingTest, ABackPressThatOutlastsTheEndOfTheLevelLeavesNoResultWindowBehind) {
+TEST_F(ChatReadingTest, ABackPressThatOutlastsTheEndOfTheLevelLeavesTheResultWindowInCharge) {
     struct Case {
         int chapter;
         const char* result;
@@ -301,20 +301,23 @@ TEST_F(ChatReadingTest, ABackPressThatOutlastsTheEndOfTheLevelLeavesNoResultWind
         RunUntil([&] { return chat.GetState() == Chat::State::Ending; });
         const int stamina = StrengthGOSc::Instance().CurrStrenNum;
         // The finger goes down on back in the ending and lifts once the result window lies
-        // over it: the press still counts, and nothing of the level may be left half done.
+        // over it: the window took the release, so the chat stays under it and the window's
+        // buttons still have a chat to call on.
         Node* back = At(chat, ChatWindow::kBackBtn);
         const Vec2 middle = back->WorldTransform().Apply(back->RectSize() * 0.5f);
         Engine::Get().PointerDown(middle);
         RunUntil([&] { return Showing(c.window); });
         Run(0.1);
         Engine::Get().PointerUp(middle);
-        EXPECT_FALSE(Showing(WindowType::ChatWindow));
-        EXPECT_FALSE(Showing(c.window)) << "its buttons would call on a chat that is gone";
+        EXPECT_TRUE(Showing(WindowType::ChatWindow));
+        EXPECT_TRUE(Showing(c.window));
         const auto& chapter =
             Game().GetModel<IStoryModel>()->GetOneChapterDict(std::to_string(c.chapter));
         const int* rating = chapter.PassPart.find(c.chapter == 1 ? "2" : "1");
         EXPECT_EQ(rating != nullptr ? *rating : 0, c.rating) << "a pass is kept, once";
         EXPECT_EQ(StrengthGOSc::Instance().CurrStrenNum, stamina);
+        WindowManager::Instance().CloseWindow(c.window);
+        WindowManager::Instance().CloseWindow(WindowType::ChatWindow);
         Run(0.6);
     }
 }

@@ -57,6 +57,23 @@ TEST_F(TapRoutingTest, APanelAboveAButtonTakesItsTaps) {
     EXPECT_EQ(taps, (std::vector<std::string>{"Btn"}));
 }
 
+// A window that opens between the press and the release (a result window at a level's end)
+// takes the release: the button it now covers must not act behind it.
+TEST_F(TapRoutingTest, APanelThatOpensDuringThePressTakesTheRelease) {
+    MakeButton(Scene(), "Btn");
+    Engine::Get().PointerDown({720 / 2, 640});
+    Node* panel = AddBox(Scene(), "Panel", {0, 0}, {720, 1280});
+    panel->AddComponent<Image>()->color = {0, 0, 0, 128};
+    Engine::Get().PointerUp({720 / 2, 640});
+    EXPECT_TRUE(taps.empty());
+
+    // Once it is gone again, a whole press reaches the button as before.
+    panel->SetActive(false);
+    Engine::Get().PointerDown({720 / 2, 640});
+    Engine::Get().PointerUp({720 / 2, 640});
+    EXPECT_EQ(taps, (std::vector<std::string>{"Btn"}));
+}
+
 TEST_F(TapRoutingTest, HiddenButtonsGetNothing) {
     struct Case {
         const char* what;
