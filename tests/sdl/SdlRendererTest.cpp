@@ -458,6 +458,50 @@ TEST(SdlHeadlessScreenshot, WritesAValidPngOfTheCanvas) {
     std::filesystem::remove_all(dir, ec);
 }
 
+// A line the labels measured to fill its box exactly must not come out wider at a window size
+// whose scale makes the font's pixel size fractional (540 x 960 draws size 22 at 16.5 px).
+TEST(SdlHeadlessOutput, TextMeasuredToFillItsBoxStaysInsideItAtEveryWindowSize) {
+    struct Output {
+        int width, height;
+    };
+    const std::string line = "国今天Quistel咖啡店Good回国";
+    for (const Output output : {Output{540, 960}, Output{720, 1280}, Output{632, 1124},
+                                Output{1080, 1920}, Output{1366, 768}}) {
+        SdlHeadless::Options options;
+        options.width = output.width;
+        options.height = output.height;
+        SdlHeadless headless(options);
+        ASSERT_TRUE(headless.Ok());
+        ASSERT_TRUE(headless.Renderer().Fonts().Available()) << "needs fonts-noto-cjk";
+        for (const float fontSize : {22.0f, 30.0f, 26.0f, 19.6f, 35.0f}) {
+            SCOPED_TRACE(std::to_string(output.width) + "x" + std::to_string(output.height) +
+                         " at size " + std::to_string(fontSize));
+            const float width = TextMeasurer::Current().Width(line, fontSize);
+            auto text = MakeCommand(DrawCommand::Kind::Text, {360, 640}, {width, fontSize * 2},
+                                    Color{255, 255, 255, 255});
+            text.lines = {line};
+            text.fontSize = fontSize;
+            text.lineHeight = fontSize * 1.3f;
+            text.hAlign = HAlign::Left;
+            text.vAlign = VAlign::Middle;
+            DrawList list;
+            list.Add(text);
+            headless.Render(list);
+            const auto box = headless.Renderer().CurrentLetterbox().ToPixelRect(
+                {360 - width / 2, 640 - fontSize, width, fontSize * 2});
+            int inside = 0, outside = 0;
+            for (int y = box.y; y < box.y + box.h; ++y)
+                for (int x = box.x - 12; x < box.x + box.w + 12; ++x) {
+                    if (headless.PixelAt(x, y) == kBlack) continue;
+                    // One pixel each side for where the box's edge falls inside a pixel.
+                    (x >= box.x - 1 && x <= box.x + box.w ? inside : outside) += 1;
+                }
+            EXPECT_GT(inside, 0);
+            EXPECT_EQ(outside, 0);
+        }
+    }
+}
+
 TEST(SdlHeadlessOutput, AnyOutputSizeIsLetterboxed) {
     SdlHeadless::Options options;
     options.width = 1920;

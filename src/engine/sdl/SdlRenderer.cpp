@@ -709,8 +709,10 @@ void SdlRenderer::DrawText(const DrawCommand& cmd) {
     }
     const float scale = letterbox_.Scale();
     const float wanted = cmd.fontSize * scale;
-    const int pixelSize =
-        std::clamp(static_cast<int>(std::lround(wanted)), 1, FontCache::kMaxPixelSize);
+    // Labels measured their lines at the exact size; the font only comes in whole pixels, and a
+    // size rounded up would draw every line a little wider than its box.
+    const int pixelSize = std::clamp(static_cast<int>(std::floor(wanted + 0.01f)), 1,
+                                     FontCache::kMaxPixelSize);
     // Past the largest size the texture is stretched, so the text keeps the size it asked for.
     const float stretch =
         wanted > FontCache::kMaxPixelSize ? wanted / FontCache::kMaxPixelSize : 1.0f;
@@ -720,13 +722,17 @@ void SdlRenderer::DrawText(const DrawCommand& cmd) {
     for (std::size_t i = 0; i < cmd.lines.size(); ++i) {
         const TextCache::Line* line = texts_.Get(cmd.lines[i], pixelSize, cmd.bold, cmd.color);
         if (line == nullptr) continue;
-        const float w = static_cast<float>(line->width) * stretch / scale;
+        float w = static_cast<float>(line->width) * stretch / scale;
         const float h = static_cast<float>(line->height) * stretch / scale;
+        // The font's hinting can still leave a line a pixel or so wider than it measured; such a
+        // line is drawn narrowed to its box rather than past it.
+        const bool narrowed = w > cmd.size.x + 0.5f / scale;
+        if (narrowed) w = cmd.size.x;
         float x = 0;
         if (cmd.hAlign == HAlign::Center) x = (cmd.size.x - w) / 2;
         if (cmd.hAlign == HAlign::Right) x = cmd.size.x - w;
         const float middle = top - lineHeight * (static_cast<float>(i) + 0.5f);
-        if (snap) {
+        if (snap && !narrowed) {
             // Whole pixels keep the glyphs exactly as the font rendered them.
             const Vec2 p = letterbox_.ToPixel(cmd.transform.Apply({x, middle + h / 2}));
             const float px = std::round(p.x), py = std::round(p.y);
