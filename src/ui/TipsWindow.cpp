@@ -30,6 +30,7 @@ void TipsWindow::RegisterUIEvent() {
         contentText = msg->GetComponentInChildren<Label>();
         messageView_ = msg->GetComponent<ScrollList>();
     }
+    if (contentText != nullptr) shortAlign_ = contentText->hAlign;
     if (panel_ != nullptr && messageView_ != nullptr)
         chrome_ = panel_->RectSize().y - messageView_->GetNode().RectSize().y;
     if (contentText != nullptr && messageView_ != nullptr) {
@@ -75,6 +76,8 @@ void TipsWindow::ShowTips(const std::string& title, const std::string& msg,
 void TipsWindow::FitMessage() {
     if (panel_ == nullptr || messageView_ == nullptr || contentText == nullptr) return;
     const float width = messageView_->GetNode().RectSize().x;
+    contentText->hAlign = contentText->LinesAt(width).size() > kMaxCentredLines ? HAlign::Left
+                                                                                  : shortAlign_;
     const float wanted = contentText->PreferredHeight(width);
     const float least = contentText->LineHeight() * kMinMessageLines;
     const float most = std::max(least, kMaxPanelHeight - chrome_);

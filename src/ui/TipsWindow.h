@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/DrawList.h"
 #include "ui/BaseWindow.h"
 
 namespace quistel {
@@ -23,6 +24,8 @@ class TipsWindow : public BaseWindow {
     static constexpr float kMaxPanelHeight = 1000;
     // The message's box is never shorter than this many lines, so a short box still reads as one.
     static constexpr int kMinMessageLines = 2;
+    // Messages of more lines than this read from a straight left edge.
+    static constexpr std::size_t kMaxCentredLines = 2;
     // The scroll bar's thumb stays long enough to see on the longest message.
     static constexpr float kMinThumbLength = 40;
 
@@ -51,6 +54,8 @@ class TipsWindow : public BaseWindow {
     // The panel's height less the message's box: the title, the button and their margins.
     float chrome_ = 0;
     float messageHeight_ = 0;
+    // How the template sets a short message; a paragraph goes from the left.
+    HAlign shortAlign_ = HAlign::Center;
     // Counts ShowTips calls, so that a callback which shows a new message keeps the box open.
     std::uint64_t shown_ = 0;
 };

@@ -161,6 +161,29 @@ TEST_F(TipsWindowTest, OddMessagesKeepTheBoxWhole) {
 }
 
 // A second message in the same open box sizes the box anew and starts at its first line.
+// A line or two reads well centred under the title; a paragraph is read from a straight left
+// edge, and the next short message is centred again.
+TEST_F(TipsWindowTest, AParagraphIsSetFromTheLeftAndAShortMessageCentred) {
+    struct Case {
+        const char* what;
+        std::string msg;
+        HAlign align;
+    };
+    const Case cases[] = {
+        {"one line", "短消息", HAlign::Center},
+        {"two lines", Repeat("两行的消息。", 4), HAlign::Center},
+        {"a paragraph", Repeat("很长的一条消息。", 12), HAlign::Left},
+        {"short again", "短消息", HAlign::Center},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node& root = Show(c.msg);
+        auto* label = root.Find("Panel/Msg")->GetComponentInChildren<Label>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->hAlign, c.align);
+    }
+}
+
 TEST_F(TipsWindowTest, ANewMessageInTheOpenBoxStartsAtItsTop) {
     Node& root = Show(Repeat("很长的一条消息。", 120));
     auto* list = root.Find("Panel/Msg")->GetComponent<ScrollList>();
