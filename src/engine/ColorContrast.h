@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/Math.h"
 
@@ -14,6 +15,12 @@ class ColorContrast {
   public:
     // The least ratio a text of the game may have against its background, whatever its size.
     static constexpr double kMinimumTextRatio = 4.5;
+    // A lone symbol (a rating star, an arrow, a plus) reads as a picture, not as words; as for
+    // any picture that carries meaning, 3:1 makes it out.
+    static constexpr double kMinimumSymbolRatio = 3;
+    // The least ratio for a line: kMinimumSymbolRatio for one symbol standing alone,
+    // kMinimumTextRatio for anything with a letter, a digit or a character of words in it.
+    static double MinimumRatioFor(std::string_view line);
 
     // 0 for black to 1 for white; alpha is ignored.
     static double RelativeLuminance(Color color);

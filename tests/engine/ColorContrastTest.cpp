@@ -30,6 +30,22 @@ TEST(ColorContrastTest, KnownPairsHaveTheirPublishedRatiosInEitherOrder) {
     }
 }
 
+TEST(ColorContrastTest, ALoneSymbolIsHeldAsAPictureAndAnythingWithWordsAsText) {
+    struct Case {
+        const char* line;
+        double least;
+    };
+    const Case cases[] = {
+        {"★", 3},  {"✿", 3},   {"▶", 3},   {"+", 3},     {"×", 3},
+        {"体", 4.5}, {"A", 4.5}, {"7", 4.5}, {"+1", 4.5}, {"★★", 4.5},
+        {"", 4.5}, {"？", 4.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(ColorContrast::MinimumRatioFor(c.line), c.least);
+    }
+}
+
 TEST(ColorContrastTest, LuminanceWeighsGreenMostAndIgnoresAlpha) {
     EXPECT_NEAR(ColorContrast::RelativeLuminance(Hex("#FF0000")), 0.2126, 1e-9);
     EXPECT_NEAR(ColorContrast::RelativeLuminance(Hex("#00FF00")), 0.7152, 1e-9);

@@ -31,7 +31,7 @@ class TextContrastCheck {
         std::string backgroundNode;  // the topmost node laying colour there, or "the canvas"
         double ratio = 21;
 
-        bool Readable() const { return ratio >= ColorContrast::kMinimumTextRatio; }
+        bool Readable() const { return ratio >= ColorContrast::MinimumRatioFor(line); }
         // One line a designer can act on: node, text, colours and the ratio.
         std::string Describe() const;
     };
