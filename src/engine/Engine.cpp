@@ -40,24 +40,6 @@ bool StillAttached(const std::weak_ptr<Node>& node, const Component* component) 
     return false;
 }
 
-Rect BoundsOf(const Affine2D& map, Vec2 size) {
-    Vec2 corners[4] = {map.Apply({0, 0}), map.Apply({size.x, 0}), map.Apply({0, size.y}), map.Apply(size)};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (auto& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
-}
-
-Rect Intersect(const Rect& a, const Rect& b) {
-    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
 }  // namespace
 
 Engine& Engine::Get() {
@@ -177,8 +159,8 @@ void Engine::Draw(Node& node, const Affine2D& parentMap, float parentOpacity, Dr
         clipsChildren = clipsChildren || c->ClipsChildren();
     }
     if (clipsChildren) {
-        Rect own = BoundsOf(map, node.RectSize());
-        clip = clipped ? Intersect(clip, own) : own;
+        Rect own = map.Bounds(node.RectSize());
+        clip = clipped ? clip.Intersect(own) : own;
         clipped = true;
     }
     for (auto* child : node.Children()) Draw(*child, map, opacity, list, clipped, clip);
@@ -195,8 +177,8 @@ void Engine::CollectHits(Node& node, Vec2 p, std::vector<Node*>& hits, bool clip
     const bool inside = node.HitTest(p);
     if (catches && inside && (!clipped || clip.Contains(p))) hits.push_back(&node);
     if (clipsChildren) {
-        Rect own = BoundsOf(node.WorldTransform(), node.RectSize());
-        clip = clipped ? Intersect(clip, own) : own;
+        Rect own = node.WorldTransform().Bounds(node.RectSize());
+        clip = clipped ? clip.Intersect(own) : own;
         clipped = true;
     }
     for (auto* child : node.Children()) CollectHits(*child, p, hits, clipped, clip);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -25,6 +26,12 @@ struct Rect {
 
     bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
     bool Overlaps(const Rect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+    // What the two have in common; empty (zero wide or high) where they do not meet.
+    Rect Intersect(const Rect& o) const {
+        const float x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+        const float x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
+        return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
 };
 
 struct Color {
@@ -52,6 +59,18 @@ struct Affine2D {
                 a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     float Determinant() const { return a * d - b * c; }
+    // The upright box holding the rectangle [0, size.x] x [0, size.y] once mapped.
+    Rect Bounds(Vec2 size) const {
+        const Vec2 corners[4] = {Apply({0, 0}), Apply({size.x, 0}), Apply({0, size.y}), Apply(size)};
+        float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+        for (const Vec2& p : corners) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        return {minX, minY, maxX - minX, maxY - minY};
+    }
     // Nothing sensible exists for a map that flattens (a node at scale 0): callers check.
     Affine2D Inverse() const {
         float det = Determinant();

@@ -13,18 +13,7 @@ namespace quistel::test {
 // Where a node's rectangle lands on the 720 x 1280 screen (x right, y up), as the smallest
 // upright box around its four corners.
 inline Rect ScreenRect(const Node& node) {
-    const Affine2D map = node.WorldTransform();
-    const Vec2 s = node.RectSize();
-    const Vec2 corners[] = {map.Apply({0, 0}), map.Apply({s.x, 0}), map.Apply({0, s.y}),
-                            map.Apply({s.x, s.y})};
-    float left = corners[0].x, right = left, bottom = corners[0].y, top = bottom;
-    for (const Vec2& p : corners) {
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        bottom = std::min(bottom, p.y);
-        top = std::max(top, p.y);
-    }
-    return {left, bottom, right - left, top - bottom};
+    return node.WorldTransform().Bounds(node.RectSize());
 }
 
 inline float Top(const Rect& r) {

@@ -12,25 +12,6 @@ namespace quistel::test {
 
 namespace {
 
-Rect BoundsOf(const Affine2D& map, Vec2 size) {
-    const Vec2 corners[4] = {map.Apply({0, 0}), map.Apply({size.x, 0}), map.Apply({0, size.y}),
-                             map.Apply(size)};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
-}
-
-Rect Intersect(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
 const char* KindName(DrawCommand::Kind kind) {
     switch (kind) {
         case DrawCommand::Kind::Box:
@@ -92,8 +73,8 @@ void SourcedDrawList::Walk(Node& node, const Affine2D& parentMap, float parentOp
         clipsChildren = clipsChildren || component->ClipsChildren();
     }
     if (clipsChildren) {
-        const Rect own = BoundsOf(map, node.RectSize());
-        clip = clipped ? Intersect(clip, own) : own;
+        const Rect own = map.Bounds(node.RectSize());
+        clip = clipped ? clip.Intersect(own) : own;
         clipped = true;
     }
     for (Node* child : node.Children()) Walk(*child, map, opacity, clipped, clip);

@@ -26,22 +26,6 @@ struct Sample {
     std::size_t line;
 };
 
-Rect BoundsOf(const DrawCommand& c) {
-    const Vec2 corners[4] = {c.transform.Apply({0, 0}), c.transform.Apply({c.size.x, 0}),
-                             c.transform.Apply({0, c.size.y}), c.transform.Apply(c.size)};
-    Rect r{corners[0].x, corners[0].y, 0, 0};
-    float x1 = r.x, y1 = r.y;
-    for (const Vec2& p : corners) {
-        r.x = std::min(r.x, p.x);
-        r.y = std::min(r.y, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-    r.w = x1 - r.x;
-    r.h = y1 - r.y;
-    return r;
-}
-
 bool OnCanvas(Vec2 p) {
     return p.x >= 0 && p.x < Engine::kScreenWidth && p.y > 0 && p.y <= Engine::kScreenHeight;
 }
@@ -90,7 +74,7 @@ std::vector<TextContrastCheck::Result> TextContrastCheck::Measure(const SourcedD
     const auto& commands = list.Commands();
     std::vector<Rect> bounds;
     bounds.reserve(commands.size());
-    for (const auto& c : commands) bounds.push_back(BoundsOf(c));
+    for (const auto& c : commands) bounds.push_back(c.transform.Bounds(c.size));
 
     std::vector<Result> results;
     for (std::size_t t = 0; t < commands.size(); ++t) {
