@@ -1,6 +1,7 @@
 #include "story/ChatPace.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -12,8 +13,25 @@ namespace quistel {
 
 namespace {
 
-constexpr ChatPace::Speed kSpeeds[] = {ChatPace::Speed::Slow, ChatPace::Speed::Normal,
-                                       ChatPace::Speed::Fast};
+// Each speed with what the preferences file writes, what the control shows and how it scales
+// the waits, in the order a tap on the control moves through them from normal.
+struct SpeedInfo {
+    ChatPace::Speed speed;
+    const char* name;
+    const char* label;
+    double factor;
+};
+constexpr SpeedInfo kSpeeds[] = {
+    {ChatPace::Speed::Normal, "normal", "正常", 1.0},
+    {ChatPace::Speed::Fast, "fast", "快速", 0.6},
+    {ChatPace::Speed::Slow, "slow", "慢速", 1.5},
+};
+
+const SpeedInfo& Info(ChatPace::Speed speed) {
+    for (const SpeedInfo& info : kSpeeds)
+        if (info.speed == speed) return info;
+    return kSpeeds[0];
+}
 
 bool IsBlank(char32_t cp) {
     return cp == U' ' || cp == U'\t' || cp == U'\r' || cp == U'\n' || cp == U'\u3000';
@@ -22,15 +40,7 @@ bool IsBlank(char32_t cp) {
 }  // namespace
 
 double ChatPace::Factor(Speed speed) {
-    switch (speed) {
-        case Speed::Slow:
-            return 1.5;
-        case Speed::Fast:
-            return 0.6;
-        case Speed::Normal:
-            break;
-    }
-    return 1.0;
+    return Info(speed).factor;
 }
 
 double ChatPace::SecondsToRead(std::string_view text, Speed speed) {
@@ -42,47 +52,26 @@ double ChatPace::SecondsToRead(std::string_view text, Speed speed) {
 }
 
 ChatPace::Speed ChatPace::Next(Speed speed) {
-    switch (speed) {
-        case Speed::Slow:
-            return Speed::Normal;
-        case Speed::Normal:
-            return Speed::Fast;
-        case Speed::Fast:
-            break;
-    }
-    return Speed::Slow;
+    const std::size_t count = std::size(kSpeeds);
+    for (std::size_t i = 0; i < count; ++i)
+        if (kSpeeds[i].speed == speed) return kSpeeds[(i + 1) % count].speed;
+    return Speed::Normal;
 }
 
 const char* ChatPace::Label(Speed speed) {
-    switch (speed) {
-        case Speed::Slow:
-            return "慢速";
-        case Speed::Fast:
-            return "快速";
-        case Speed::Normal:
-            break;
-    }
-    return "正常";
+    return Info(speed).label;
 }
 
 const char* ChatPace::Name(Speed speed) {
-    switch (speed) {
-        case Speed::Slow:
-            return "slow";
-        case Speed::Fast:
-            return "fast";
-        case Speed::Normal:
-            break;
-    }
-    return "normal";
+    return Info(speed).name;
 }
 
 ChatPace::Speed ChatPace::Stored() {
     auto& preferences = Preferences::Get();
     if (!preferences.HasKey(kPreferenceKey)) return Speed::Normal;
     const std::optional<std::string> name = preferences.FindString(kPreferenceKey);
-    for (Speed speed : kSpeeds)
-        if (name && *name == Name(speed)) return speed;
+    for (const SpeedInfo& info : kSpeeds)
+        if (name && *name == info.name) return info.speed;
     Log::Get().warn("偏好设置{}的值不是slow、normal或fast，聊天按正常速度播放", kPreferenceKey);
     return Speed::Normal;
 }
