@@ -1,5 +1,6 @@
 #include "config/GameTableRules.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <unordered_set>
@@ -96,6 +97,42 @@ void CheckNormalSuites(const ContentTables& t, ContentFaultList& faults) {
     for (const auto& [slot, id] : kNormalSlots) {
         if (!t.normalSuiteById.contains(id))
             faults.OfTable(t.normalSuite, "the first record " + Num(id) + " of the slot " + slot + " is missing");
+    }
+}
+
+// The flat grows only on the experience of furniture steps, and a record opens only at its
+// scene level: if the steps open at some level cannot together reach the next one, every
+// player is stuck there for good. A slot's first step (the purchase, or the piece a new player
+// already owns) gives no experience; every later step gives its record's Exp.
+void CheckFlatCanGrow(const ContentTables& t, ContentFaultList& faults) {
+    const auto& levels = t.sceneExp.records;
+    std::int64_t needed = 0;
+    for (int level = 1; level < static_cast<int>(levels.size()); ++level) {
+        const auto* row = levels.find(level);
+        if (row == nullptr) return;
+        needed += (*row)->Exp;
+        std::int64_t offered = 0;
+        for (const auto& [slot, first] : kNormalSlots) {
+            bool firstRecord = true;
+            std::int32_t id = first;
+            // The walk ends at the chain's end, at a record still locked, and on a loop.
+            for (int hops = 0; id != 0 && hops <= static_cast<int>(t.normalSuiteById.size()); ++hops) {
+                const auto* suite = t.normalSuiteById.find(id);
+                if (suite == nullptr || (*suite)->SceneValue > level) break;
+                const auto steps = TableText::StepList((*suite)->UpLevel);
+                const std::int64_t count = steps ? static_cast<std::int64_t>(steps->size()) : 0;
+                offered += std::max<std::int64_t>(count - (firstRecord ? 1 : 0), 0) * (*suite)->Exp;
+                firstRecord = false;
+                id = (*suite)->NextId;
+            }
+        }
+        if (offered < needed) {
+            faults.At(t.sceneExp, level, "Exp",
+                      "the furniture open up to flat level " + Num(level) + " gives " + Num(offered) +
+                          " experience in all, but reaching level " + Num(level + 1) + " takes " + Num(needed) +
+                          ": no player gets past level " + Num(level));
+            return;
+        }
     }
 }
 
@@ -217,6 +254,7 @@ void GameTableRules::Check(const ContentTables& tables, ContentFaultList& faults
     GlobalConstRules::Check(tables.globalConst, faults);
     CheckSceneLevels(tables, faults);
     CheckNormalSuites(tables, faults);
+    CheckFlatCanGrow(tables, faults);
     CheckSpecialSuites(tables, faults);
     CheckSmallFurniture(tables, faults);
     CheckCharacters(tables, faults);

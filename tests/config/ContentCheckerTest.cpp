@@ -69,9 +69,9 @@ const BrokenCase kBrokenCases[] = {
     // Everything the table reader refuses.
     {"MissingTable", {{"Item.csv", "", ""}}, "table format", "Item.csv: the table is missing"},
     {"NonInteger",
-     {{"HouseLv.csv", "1,100,bg_start", "1,1x0,bg_start"}},
+     {{"HouseLv.csv", "1,50,bg_start", "1,5x0,bg_start"}},
      "table format",
-     "HouseLv.csv:3:2: '1x0' is not an integer in column Exp"},
+     "HouseLv.csv:3:2: '5x0' is not an integer in column Exp"},
     {"MissingColumn",
      {{"Guide.csv", ",Force,", ",Forced,"}},
      "table format",
@@ -130,6 +130,11 @@ const BrokenCase kBrokenCases[] = {
      {{"NormalFurniture.csv", "\"70|80|90\"", "\"70|80\""}},
      "compound cell",
      "NormalFurniture.csv:3:12: UpLevel lists 3 steps but BuffValue lists 2"},
+    {"FlatCannotGrow",
+     {{"HouseLv.csv", "2,100,bg_level3", "2,900,bg_level3"}},
+     "cross-table",
+     "HouseLv.csv:4:2: the furniture open up to flat level 2 gives 160 experience in all, but reaching level 3 "
+     "takes 950: no player gets past level 2"},
     {"StepPrice",
      {{"NormalFurniture.csv", "100|150", "100|1.5"}},
      "compound cell",
@@ -363,7 +368,7 @@ const BrokenCase kBrokenCases[] = {
      "cross-table",
      "NormalTask.csv:2:1: the table has no rows, but the game needs the task chain"},
     {"FlatLevelOutOfPlace",
-     {{"HouseLv.csv", "2,250", "3,250"}},
+     {{"HouseLv.csv", "2,100", "3,100"}},
      "cross-table",
      "HouseLv.csv:4:1: the row at position 2 is read for level 2 but says level 3"},
     {"VisitorsWithoutWeight",
@@ -407,13 +412,13 @@ TEST(ContentChecker, AcceptsSaneConstants) {
 
 TEST(ContentChecker, StopsAfterTheFirstClassWithFaultsAndReportsAllOfIt) {
     const ContentReport report = CheckEdited({
-        {"HouseLv.csv", "1,100,bg_start", "1,1x0,bg_start"},
+        {"HouseLv.csv", "1,50,bg_start", "1,5x0,bg_start"},
         {"TheatreConfig.csv", "2,遛狗阿姨,2,", "2,遛狗阿姨,two,"},
         {"job.csv", "10011001,10011002,", "10011001,10011009,"},
     });
     EXPECT_EQ(report.failedClass, "table format");
     EXPECT_EQ(Printed(report),
-              "HouseLv.csv:3:2: '1x0' is not an integer in column Exp\n"
+              "HouseLv.csv:3:2: '5x0' is not an integer in column Exp\n"
               "TheatreConfig.csv:3:3: 'two' is not an integer in column Type\n"
               "2 faults in the table format checks\n");
 }

@@ -42,7 +42,7 @@ TEST_F(Loaders, ReadEveryTableWithItsKeys) {
     EXPECT_EQ(game.GetProfessionsDict().at(1)->Job_Desc, "文员");
     EXPECT_EQ(game.GetGlobalConstDict().at(9)->STR_key, "Start_Gold");
     EXPECT_EQ(game.GetGlobalConstDict().at(13)->Value, 20);
-    EXPECT_EQ(game.GetSceneExpDict().at(2)->Exp, 250);
+    EXPECT_EQ(game.GetSceneExpDict().at(2)->Exp, 100);
     EXPECT_EQ(Keys(game.GetNormalFurnitureDict()).size(), 11u);
     EXPECT_EQ(game.GetNormalFurnitureDict().at(1)->UpLevel, "\"300|400|500\"");
     EXPECT_EQ(Keys(game.GetSpecialSuiteDict()), (std::vector<int>{0, 1, 2, 3, 4, 5}));
