@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/GameManager.h"
+#include "boot/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "platform/Log.h"

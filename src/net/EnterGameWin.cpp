@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "core/GameManager.h"
+#include "core/ILobbyBoot.h"
 #include "core/QuistelGame.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -15,12 +15,14 @@
 #include "platform/CredentialStore.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "progress/TheGameUtils.h"
 #include "save/CloudArchiveUploader.h"
 #include "save/CloudSaveSwitch.h"
 #include "save/KeyValueFile.h"
 #include "save/LoadingCloudDataCommand.h"
 #include "save/NetStatus.h"
 #include "save/SaveDataCommand.h"
+#include "save/SaveDataManager.h"
 #include "ui/CommonUI.h"
 #include "ui/WindowManager.h"
 
@@ -68,8 +70,25 @@ std::string NoteText(EnterGameWin::Clearing clearing) {
     return {};
 }
 
-GameManager* SceneGameManager() {
-    return Engine::Get().SceneRoot().GetComponent<GameManager>();
+ILobbyBoot* SceneBoot() {
+    return Engine::Get().SceneRoot().GetComponent<ILobbyBoot>();
+}
+
+// Drops the player's models and the container's save-bound half, so the next start loads
+// the save of whoever logs in then.
+void UnloadSaveData() {
+    if (!QuistelGame::DataRegistered()) return;
+    Log::Get().info("卸下上一个账号的玩家数据");
+    TheGameUtils::PBS = nullptr;
+    TheGameUtils::PBM = nullptr;
+    if (SaveDataManager::HasInstance()) {
+        auto& saves = SaveDataManager::Instance();
+        saves.mPlayerBaseSystem = nullptr;
+        saves.mGameSaveSystem = nullptr;
+    }
+    QuistelGame::Reset();
+    // The tables' half of the container is back at once, as at boot.
+    QuistelGame::Interface();
 }
 
 // The way back to a guest account is its entry in the credential store. One that lives only
@@ -94,7 +113,7 @@ auto EnterGameWin::Guarded(F f) {
 }
 
 EnterGameWin::Clearing EnterGameWin::WhatClearingDoes() {
-    if (GameManager* manager = SceneGameManager(); manager != nullptr && manager->isLogin)
+    if (ILobbyBoot* boot = SceneBoot(); boot != nullptr && boot->LoggedIn())
         return Clearing::LobbyRunning;
     if (!KeyValueFile::Default().Exists()) return Clearing::LogOutOnly;
     return CloudSaveSwitch::On() ? Clearing::UploadFirst : Clearing::CloudOff;
@@ -283,7 +302,7 @@ void EnterGameWin::FinishClearing() {
     CredentialStore::Get().Remove(CredentialStore::kWxKey);
     NetUtils::CurWxInfo.reset();
     // The models of the account just cleared must not carry over into the next login.
-    GameManager::UnloadSaveData();
+    UnloadSaveData();
     clearing_ = false;
     CommonUI::Instance().HideMaskUI();
     WindowManager::Instance().OpenWindow(WindowType::ChooseWayWin);

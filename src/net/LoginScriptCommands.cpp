@@ -9,7 +9,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "core/GameManager.h"
+#include "core/ILobbyBoot.h"
 #include "engine/Engine.h"
 #include "engine/EngineClock.h"
 #include "engine/Node.h"
@@ -54,13 +54,13 @@ std::optional<int> ParseInt(const std::string& text) {
     return value;
 }
 
-GameManager* Manager() {
-    return Engine::Get().SceneRoot().GetComponent<GameManager>();
+ILobbyBoot* Manager() {
+    return Engine::Get().SceneRoot().GetComponent<ILobbyBoot>();
 }
 
 bool Entered() {
     auto* manager = Manager();
-    return manager != nullptr && manager->isLogin;
+    return manager != nullptr && manager->LoggedIn();
 }
 
 void Run(double seconds) {

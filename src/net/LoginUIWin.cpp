@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "core/GameManager.h"
+#include "core/ILobbyBoot.h"
 #include "core/IPlayerBaseModel.h"
 #include "core/OtherDataManager.h"
 #include "engine/Engine.h"
@@ -112,10 +112,10 @@ void LoginUIWin::SetTip(const std::string& text) {
     if (tip_ != nullptr && GetRoot() != nullptr) tip_->SetText(text);
 }
 
-GameManager* LoginUIWin::LiveGameManager() const {
+ILobbyBoot* LoginUIWin::LiveBoot() const {
     if (gm == nullptr) return nullptr;
-    // The screen outlives nothing but its scene; a manager of an older scene is gone.
-    auto* current = Engine::Get().SceneRoot().GetComponent<GameManager>();
+    // The screen outlives nothing but its scene; the boot of an older scene is gone.
+    auto* current = Engine::Get().SceneRoot().GetComponent<ILobbyBoot>();
     return current == gm ? gm : nullptr;
 }
 
@@ -289,7 +289,7 @@ void LoginUIWin::EnterGame() {
         afterLoad();
         return;
     }
-    GameManager* manager = LiveGameManager();
+    ILobbyBoot* manager = LiveBoot();
     if (manager == nullptr) {
         Log::Get().error("登录界面没有启动对象，无法读取存档");
         return;
@@ -343,7 +343,7 @@ void LoginUIWin::realEnter() {
     entered_ = true;
     Log::Get().info("realenter: {0}", LoginTypeValue());
     Preferences::Get().SetInt(LAST_LOGIN_TYPE_LB, LoginTypeValue());
-    GameManager* manager = LiveGameManager();
+    ILobbyBoot* manager = LiveBoot();
     Close(false);
     if (manager != nullptr)
         manager->AfterLogin();

@@ -9,7 +9,7 @@
 
 namespace quistel {
 
-class GameManager;
+class ILobbyBoot;
 class Label;
 
 // The login screen. It checks in with the server, finds the account this computer already
@@ -30,7 +30,7 @@ class LoginUIWin : public BaseWindow {
     // The login screen while it is shown.
     static inline LoginUIWin* Ins = nullptr;
     // The boot object that opened the screen; cleared on entering.
-    GameManager* gm = nullptr;
+    ILobbyBoot* gm = nullptr;
 
     // The five windows of the login chain, made as their own classes.
     static void RegisterLoginWindows();
@@ -75,7 +75,7 @@ class LoginUIWin : public BaseWindow {
     void BackToChooseWay(const std::string& banner);
     void SetTip(const std::string& text);
     // The boot object, when it is still the lobby scene's.
-    GameManager* LiveGameManager() const;
+    ILobbyBoot* LiveBoot() const;
     // A continuation of this window that does nothing once the window object is gone.
     template <class F>
     auto Guarded(F f);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GameManager.h"
-#include "core/GameScenes.h"
+#include "boot/GameManager.h"
+#include "boot/GameScenes.h"
 #include "core/OtherDataManager.h"
 #include "core/QuistelGame.h"
 #include "engine/Engine.h"

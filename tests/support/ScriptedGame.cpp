@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "core/GameScenes.h"
+#include "boot/GameScenes.h"
 #include "engine/Engine.h"
 #include "engine/EngineClock.h"
 #include "engine/TextMeasurer.h"

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "ads/RewardedAdController.h"
+#include "boot/Loading.h"
 #include "config/ContentTables.h"
 #include "config/NarrationText.h"
 #include "config/TableFaults.h"
 #include "core/FormatUtils.h"
-#include "core/Loading.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/ResourceLoader.h"

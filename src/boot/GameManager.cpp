@@ -1,4 +1,4 @@
-#include "core/GameManager.h"
+#include "boot/GameManager.h"
 
 #include <fmt/format.h>
 
@@ -105,21 +105,6 @@ void GameManager::LoadSaveData(std::function<void()> call) {
             TheGameUtils::PBM = loaded.GetModel<IPlayerBaseModel>();
             if (call) call();
         }));
-}
-
-void GameManager::UnloadSaveData() {
-    if (!QuistelGame::DataRegistered()) return;
-    Log::Get().info("卸下上一个账号的玩家数据");
-    TheGameUtils::PBS = nullptr;
-    TheGameUtils::PBM = nullptr;
-    if (SaveDataManager::HasInstance()) {
-        auto& saves = SaveDataManager::Instance();
-        saves.mPlayerBaseSystem = nullptr;
-        saves.mGameSaveSystem = nullptr;
-    }
-    QuistelGame::Reset();
-    // The tables' half of the container is back at once, as at boot.
-    QuistelGame::Interface();
 }
 
 void GameManager::AfterLogin() {

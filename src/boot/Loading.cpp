@@ -1,4 +1,4 @@
-#include "core/Loading.h"
+#include "boot/Loading.h"
 
 #include <fmt/format.h>
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/ILobbyBoot.h"
 #include "engine/Component.h"
 
 namespace quistel {
@@ -14,21 +15,18 @@ class Node;
 // The lobby scene's start: every table, then the login screen. When the player starts, the
 // save data comes in and the player's models are made; once the player is admitted the
 // lobby is set up.
-class GameManager : public Component {
+class GameManager : public Component, public ILobbyBoot {
   public:
     void Start() override;
 
     // Brings the save in (the cloud comparison first) and registers the models, then runs
     // `call`. Models already in: `call` at once. A second call while a load is under way is
     // refused, so the models are made once.
-    void LoadSaveData(std::function<void()> call);
+    void LoadSaveData(std::function<void()> call) override;
     // Sets up the lobby; only the first call does.
-    void AfterLogin();
+    void AfterLogin() override;
+    bool LoggedIn() const override { return isLogin; }
     void OnInit();
-
-    // Drops the player's models and the container's save-bound half, so the next start loads
-    // the save of whoever logs in then (after the local save was cleared).
-    static void UnloadSaveData();
 
     // Why the start stopped (a table fault), empty while all is well.
     static const std::string& BootError();

@@ -1,7 +1,7 @@
-#include "core/GameScenes.h"
+#include "boot/GameScenes.h"
 
-#include "core/GameManager.h"
-#include "core/Loading.h"
+#include "boot/GameManager.h"
+#include "boot/Loading.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "engine/Template.h"

@@ -1,4 +1,4 @@
-#include "core/JumpToGameCore.h"
+#include "boot/JumpToGameCore.h"
 
 #include "core/RunTimeData.h"
 #include "engine/Engine.h"

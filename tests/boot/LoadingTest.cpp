@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/JumpToGameCore.h"
-#include "core/Loading.h"
+#include "boot/JumpToGameCore.h"
+#include "boot/Loading.h"
 #include "core/RunTimeData.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
