@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <typeindex>
@@ -158,6 +159,16 @@ public:
     template <class E>
     void SendEvent() {
         SendEvent(E{});
+    }
+
+    // Whether anyone listens to the event now: a sender that waits for an answer must not
+    // wait when nobody is there to give one.
+    template <class E>
+    bool HasHandler() const {
+        auto found = handlers_.find(typeid(E));
+        if (found == handlers_.end()) return false;
+        const auto& entries = found->second->entries;
+        return std::any_of(entries.begin(), entries.end(), [](const auto& e) { return e->alive; });
     }
 
     bool IsInitialised() const { return initialised_; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <variant>
 
 #include "core/OrderedMap.h"
 #include "engine/Math.h"
@@ -34,6 +35,14 @@ public:
     static float RandomUnit();
     // Replaces the source of draws (tests); an empty one brings back the default.
     static void SetRandomSource(std::function<float()> source);
+
+    // Copies every field a record lists in its Fields() (the table records do) from one
+    // record onto another of the same type: the field list stands in for reflection.
+    template <class T>
+    static void CopyProp(const T& fromObj, T& toObj) {
+        for (const auto& field : T::Fields())
+            std::visit([&](auto member) { toObj.*member = fromObj.*member; }, field.member);
+    }
 };
 
 }  // namespace quistel

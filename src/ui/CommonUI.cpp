@@ -150,7 +150,9 @@ void CommonUI::FurnitureParticleGroup(Node& twoDObj, Node& endUIPoint) {
 }
 
 void CommonUI::FlyParticle(Vec2 worldPos, Node& endUIPoint) {
-    Node* canvas = Engine::Get().SceneRoot().FindDeep(kEffectCanvas);
+    // The house puts its canvas in the notice layer, so the flight passes over the windows.
+    Node* canvas = UIRoot::IsInit() ? UIRoot::GetNoticeStation().Find(kEffectCanvas) : nullptr;
+    if (canvas == nullptr) canvas = Engine::Get().SceneRoot().FindDeep(kEffectCanvas);
     Node* particle = canvas != nullptr ? canvas->Find(kParticle) : nullptr;
     if (particle == nullptr) {
         Log::Get().warn("没有找到特效节点 {}/{}", kEffectCanvas, kParticle);

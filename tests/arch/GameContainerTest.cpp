@@ -99,6 +99,19 @@ TEST(GameContainer, EventsRunInRegistrationOrderAndStopAfterUnregister) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "b2"}));
 }
 
+TEST(GameContainer, HasHandlerSeesOnlyListenersStillRegistered) {
+    TestContainer c;
+    EXPECT_FALSE(c.HasHandler<Ping>());
+    auto first = c.RegisterEvent<Ping>([](const Ping&) {});
+    auto second = c.RegisterEvent<Ping>([](const Ping&) {});
+    EXPECT_TRUE(c.HasHandler<Ping>());
+    EXPECT_FALSE(c.HasHandler<std::string>());
+    first.UnRegister();
+    EXPECT_TRUE(c.HasHandler<Ping>());
+    second.UnRegister();
+    EXPECT_FALSE(c.HasHandler<Ping>());
+}
+
 TEST(GameContainer, HandlerMayUnregisterItselfAndAddAnotherDuringDispatch) {
     TestContainer c;
     std::vector<std::string> calls;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "config/NormalSuite.h"
 #include "core/OrderedMap.h"
 #include "engine/Engine.h"
 #include "engine/SomeExFun.h"
@@ -74,6 +75,28 @@ TEST_F(SomeUtilsTest, GetRandomIdPicksTheFirstCumulativeValueAboveTheDraw) {
     });
     EXPECT_EQ(SomeUtils::GetRandomId(chances), 5);
     EXPECT_EQ(SomeUtils::GetRandomId(chances), 9);
+}
+
+TEST_F(SomeUtilsTest, CopyPropCopiesEveryListedFieldOfARecord) {
+    NormalSuite from;
+    from.Id = 102;
+    from.Name = "简约双人沙发";
+    from.MainIcon = "ptjj_sofa_2_big";
+    from.NextId = 103;
+    from.UpLevel = "380|480";
+    from.BuffID = 1001;
+    from.BuffValue = "150|190";
+    NormalSuite to;
+    to.Exp = 9;
+    SomeUtils::CopyProp(from, to);
+    EXPECT_EQ(to.Id, 102);
+    EXPECT_EQ(to.Name, from.Name);
+    EXPECT_EQ(to.MainIcon, from.MainIcon);
+    EXPECT_EQ(to.NextId, 103);
+    EXPECT_EQ(to.UpLevel, from.UpLevel);
+    EXPECT_EQ(to.BuffID, 1001);
+    EXPECT_EQ(to.BuffValue, from.BuffValue);
+    EXPECT_EQ(to.Exp, 0);
 }
 
 TEST_F(SomeUtilsTest, HideAndShowByScaleKeepTheNodeAndItsState) {

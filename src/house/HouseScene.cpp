@@ -1,0 +1,73 @@
+#include "house/HouseScene.h"
+
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/widgets/Image.h"
+#include "house/CameraController.h"
+#include "house/HouseViewScriptCommands.h"
+#include "house/TwoDEventListener.h"
+
+namespace quistel {
+
+namespace {
+
+// Cream of the flat's walls, seen only before the first background is set.
+constexpr Color kWall{250, 240, 228, 255};
+
+Node* AddStretched(Node& parent, const char* name) {
+    return parent.AddChild(Engine::MakeScreenNode(name));
+}
+
+// A soft bright band crossing the background and a faint veil over all of it.
+Node* AddShine(Node& bg, const HouseLayout& layout) {
+    Node* shine = AddStretched(bg, "Shine");
+    AddStretched(*shine, "Veil")->AddComponent<Image>()->color = {255, 252, 242, 70};
+    Node* band = shine->AddChild("Band");
+    band->anchorMin = band->anchorMax = {0, 0};
+    band->position = {0, layout.world.y / 2};
+    band->size = {240, layout.world.y * 1.6f};
+    band->rotation = -18;
+    auto* light = band->AddComponent<Image>();
+    light->color = {255, 251, 238, 140};
+    light->cornerRadius = 120;
+    light->raycastTarget = false;
+    for (Node* part : shine->Children())
+        if (auto* image = part->GetComponent<Image>()) image->raycastTarget = false;
+    shine->SetActive(false);
+    return shine;
+}
+
+}  // namespace
+
+std::shared_ptr<Node> MakeHouseScene() { return MakeHouseScene(HouseLayout::Load()); }
+
+std::shared_ptr<Node> MakeHouseScene(HouseLayout layout) {
+    RegisterHouseViewScriptCommands();
+    auto root = Engine::MakeScreenNode("TwoD");
+    Node* view = AddStretched(*root, "MainCamera");
+    Node* house = view->AddChild("House");
+    house->size = layout.world;
+
+    Node* bgNode = AddStretched(*house, "bg");
+    auto* bg = bgNode->AddComponent<Image>();
+    bg->color = kWall;
+    Node* shine = AddShine(*bgNode, layout);
+    Node* suite = AddStretched(*house, "suite");
+
+    auto* camera = view->AddComponent<CameraController>();
+    camera->Bounds = {0, 0, layout.world.x, layout.world.y};
+    camera->house = house;
+    camera->camera.position = layout.config.MainCameraPos.empty() ? Vec2{Engine::kScreenWidth / 2, layout.world.y / 2}
+                                                                  : layout.config.MainCameraPos.front();
+    camera->Apply();
+
+    auto* listener = root->AddComponent<TwoDEventListener>();
+    listener->suite = suite;
+    listener->bg = bg;
+    listener->m2DCamera = camera;
+    listener->shine = shine;
+    listener->layout = std::move(layout);
+    return root;
+}
+
+}  // namespace quistel
