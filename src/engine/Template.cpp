@@ -146,7 +146,11 @@ std::shared_ptr<Node> Template::FromJson(const Json& json, const std::string& na
     return root;
 }
 
-std::shared_ptr<Node> Template::Instantiate(const std::string& name) {
+namespace {
+
+// The template's JSON, read once and kept; nothing, after an error in the log, when it is
+// missing or is not valid JSON.
+std::shared_ptr<const Json> Parsed(const std::string& name) {
     auto& loader = ResourceLoader::Get();
     auto file = loader.Find("ui", name);
     if (!file) {
@@ -172,8 +176,39 @@ std::shared_ptr<Node> Template::Instantiate(const std::string& name) {
         }
         it = cache.emplace(key, std::make_shared<const Json>(std::move(parsed))).first;
     }
-    auto keep = it->second;
-    return FromJson(*keep, name);
+    return it->second;
+}
+
+// The first child named `name` of a node's JSON, as Node::Find takes a step.
+const Json* ChildNamed(const Json& spec, const std::string& name) {
+    if (!spec.is_object() || !spec.contains("children") || !spec["children"].is_array()) return nullptr;
+    for (const Json& child : spec["children"])
+        if (child.is_object() && child.value("name", "Node") == name) return &child;
+    return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<Node> Template::Instantiate(const std::string& name) {
+    auto keep = Parsed(name);
+    return keep ? FromJson(*keep, name) : nullptr;
+}
+
+std::shared_ptr<Node> Template::InstantiatePart(const std::string& name, const std::string& path) {
+    auto keep = Parsed(name);
+    if (!keep) return nullptr;
+    const Json* spec = keep.get();
+    std::size_t start = 0;
+    while (spec != nullptr && start <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        spec = ChildNamed(*spec, path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    if (spec == nullptr) {
+        Log::Get().error("template \"{}\" has no node \"{}\"", name, path);
+        return nullptr;
+    }
+    return FromJson(*spec, name + "/" + path);
 }
 
 void Template::ClearCache() {

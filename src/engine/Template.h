@@ -57,6 +57,10 @@ class Template {
     // group "ui" and kept parsed for the next copy. Nothing, after an error in the log, when
     // the template is missing or is not valid JSON.
     static std::shared_ptr<Node> Instantiate(const std::string& name);
+    // A copy of one node of the template, found by its path below the root ("Panel/Cell"),
+    // as a tree of its own: the rows a list window makes from a model row it holds. Nothing,
+    // after an error in the log, when the template or the path is missing.
+    static std::shared_ptr<Node> InstantiatePart(const std::string& name, const std::string& path);
     // A tree from JSON already in memory; `name` is used in messages.
     static std::shared_ptr<Node> FromJson(const nlohmann::json& json,
                                           const std::string& name = "json");

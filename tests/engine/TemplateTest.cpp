@@ -94,6 +94,29 @@ TEST_F(TemplateTest, EachCopyIsItsOwn) {
     EXPECT_EQ(second->Find("Panel/Title")->GetComponent<Label>()->Text(), "提示");
 }
 
+// A list window copies its row from a node inside its own template.
+TEST_F(TemplateTest, APartOfATemplateIsCopiedAsATreeOfItsOwn) {
+    auto part = Template::InstantiatePart("TipsWindow", "Panel/Title");
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->Name(), "Title");
+    EXPECT_EQ(part->Parent(), nullptr);
+    ASSERT_NE(part->GetComponent<Label>(), nullptr);
+    EXPECT_EQ(part->GetComponent<Label>()->Text(), "提示");
+    auto again = Template::InstantiatePart("TipsWindow", "Panel/Title");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again.get(), part.get());
+
+    for (const char* path : {"Panel/Nope", "Nope", "", "Panel/Title/Deeper"}) {
+        ScopedLogCapture log;
+        EXPECT_EQ(Template::InstantiatePart("TipsWindow", path), nullptr) << path;
+        EXPECT_TRUE(log.Contains(std::string("template \"TipsWindow\" has no node \"") + path + "\""))
+            << path;
+    }
+    ScopedLogCapture log;
+    EXPECT_EQ(Template::InstantiatePart("Nope", "Panel"), nullptr);
+    EXPECT_TRUE(log.Contains("template \"Nope\" not found"));
+}
+
 TEST_F(TemplateTest, FilesThatCannotBeReadGiveNothing) {
     struct Case {
         const char* name;
