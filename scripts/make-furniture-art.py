@@ -197,13 +197,13 @@ def sofa_worn(v, slot):
     x0, x1, seat, floor = 44, 318, slot.rest, slot.floor
     floor_shadow(v, (x0 + x1) / 2, floor, (x1 - x0) / 2)
     legs(v, (x0 + 18, x1 - 18), floor - 14, floor, 14, "#7E6650")
-    backs, seats, base = sofa_parts(v, x0, x1, seat, floor, fabric, 12, 66, 36, 102, 2, 14)
+    backs, seats, _ = sofa_parts(v, x0, x1, seat, floor, fabric, 12, 66, 36, 102, 2, 14)
     # The right seat cushion has given way in the middle.
-    a, t, b, bt = seats[1]
+    a, t, b, _ = seats[1]
     v.draw(Ellipse((a + b) / 2, t, (b - a) / 2 - 10, 7) - Rect(a, t - 8, b, t), dark(fabric, 0.1))
     v.draw(Ellipse((a + b) / 2, t + 1, (b - a) / 2 - 16, 4) - Rect(a, t - 8, b, t + 1), dark(fabric, 0.2))
     # A square patch on the right back cushion, sewn on by hand.
-    a, t, b, bt = backs[1]
+    a, t, b, _ = backs[1]
     px, py = b - 58, t + 18
     v.draw(RRect(px, py, px + 38, py + 34, 3), "#D9C19A")
     for (xa, ya, xb, yb) in ((px + 3, py + 3, px + 35, py + 3), (px + 35, py + 3, px + 35, py + 31),
@@ -231,11 +231,11 @@ def sofa_nordic(v, slot):
     x0, x1, seat, floor = 18, 362, slot.rest, slot.floor
     floor_shadow(v, (x0 + x1) / 2, floor, (x1 - x0) / 2)
     legs(v, (x0 + 30, x1 - 30), floor - 24, floor, 10, "#D9A77E", 3, 7)
-    backs, seats, base = sofa_parts(v, x0, x1, seat, floor, fabric, 22, 54, 40, 92, 3, 16, arm_r=20)
+    backs, _, _ = sofa_parts(v, x0, x1, seat, floor, fabric, 22, 54, 40, 92, 3, 16, arm_r=20)
     for ax in (x0, x1 - 40):
         v.draw(RRect(ax + 6, 97, ax + 34, 101, 2), light(fabric, 0.35))
     # A mustard cushion and a coral one against the right of the back.
-    a, t, b, bt = backs[2]
+    b = backs[2][2]
     v.draw(RRect(b - 96, seat - 46, b - 34, seat + 4, 14), "#E8B454")
     v.draw(RRect(b - 92, seat - 44, b - 38, seat - 2, 12), "#F6C766")
     v.draw(RRect(b - 56, seat - 38, b + 2, seat + 6, 14), CORAL_DEEP)
@@ -257,7 +257,7 @@ def sofa_leather(v, slot):
     back_floor, split = floor - 12, 250
     floor_shadow(v, (x0 + x1) / 2, floor - 6, (x1 - x0) / 2)
     legs(v, (x0 + 20, 150), back_floor - 10, back_floor, 16, CHROME_DEEP)
-    backs, seats, base = sofa_parts(v, x0, x1 - 30, seat - 12, back_floor, leather, 10, 46, 38, 86, 3, 14,
+    backs, _, _ = sofa_parts(v, x0, x1 - 30, seat - 12, back_floor, leather, 10, 46, 38, 86, 3, 14,
                                     right_arm=False)
     seam = dark(leather, 0.3)
     for a, t, b, bt in backs:
@@ -354,18 +354,20 @@ def grain(v, x0, y0, x1, y1, colour, rows=3, dice_seed=5):
         v.draw(line(a, y, b, y + dice.between(-1.5, 1.5), 1.4), colour)
 
 
-def marble(v, x0, y0, x1, y1, r, base="#F7F4F0", vein="#CFC8C2", seed=9):
+def marble(v, x0, y0, x1, y1, r, base="#F7F4F0", vein="#D6CEC7", seed=9):
+    """White marble: a few long soft veins running slantwise across it."""
     v.draw(RRect(x0, y0, x1, y1, r), base)
     dice = art.Dice(seed)
     with v.clip(RRect(x0, y0, x1, y1, r)):
-        for _ in range(max(2, int((x1 - x0) / 60))):
-            x, y = dice.between(x0, x1), y0
+        for _ in range(max(2, int((x1 - x0) / 70))):
+            x, y = dice.between(x0 - 20, x1), y0 - 2
             pts = [(x, y)]
-            while y < y1:
-                x += dice.between(-14, 22)
-                y += dice.between(3, 9)
+            while y < y1 + 2:
+                x += dice.between(6, 18)
+                y += dice.between(2, 5)
                 pts.append((x, y))
-            v.draw(polyline(pts, 1.3), vein)
+            v.draw(polyline(pts, 1.1), vein)
+            v.draw(polyline([(px + 3, py) for px, py in pts[::2]], 0.7), light(vein, 0.4))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -594,13 +596,15 @@ def tv_curved(v, slot):
     v.draw(RRect(cx - 7, floor - 30, cx + 7, floor - 6, 2), CHROME)
 
     def bowed(x0, y0, x1, y1, sag):
-        top = art.arc_points(cx, y0 + sag * 6, (x1 - x0) / 2, sag * 6, 180, 360, 24)
-        bottom = art.arc_points(cx, y1 - sag * 6 + sag * 6, (x1 - x0) / 2, sag, 0, 180, 24)
+        """The screen's outline: its ends come nearer, so its middle looks a little shorter."""
+        rx = (x1 - x0) / 2
+        top = [(cx + rx * math.cos(math.radians(a)), y0 + sag * math.sin(math.radians(a))) for a in range(180, -1, -10)]
+        bottom = [(cx + rx * math.cos(math.radians(a)), y1 - sag * math.sin(math.radians(a))) for a in range(0, 181, 10)]
         return Polygon(top + bottom)
 
-    v.draw(bowed(cx - 108, floor - 158, cx + 108, floor - 30, 1.2), "#9AA6B4")
-    v.draw(bowed(cx - 106, floor - 160, cx + 106, floor - 33, 1.2), "#2F3542")
-    with v.clip(bowed(cx - 100, floor - 154, cx + 100, floor - 39, 1.0)):
+    v.draw(bowed(cx - 108, floor - 158, cx + 108, floor - 28, 7), "#9AA6B4")
+    v.draw(bowed(cx - 106, floor - 160, cx + 106, floor - 31, 7), "#2F3542")
+    with v.clip(bowed(cx - 100, floor - 154, cx + 100, floor - 37, 6)):
         screen_picture(v, cx - 100, floor - 158, cx + 100, floor - 36, 0, 0.95)
 
 
@@ -789,14 +793,17 @@ def chest_wardrobe(v, slot):
 # ---------------------------------------------------------------------------------------------
 # Bed, seen from its side with the head on the left; the bear sits on every record's mattress.
 
-def bed_parts(v, x0, x1, mattress_top, floor, sheet, quilt, pillow, mattress_h=26, quilt_from=None, pillows=1):
-    """Mattress, pillows and a quilt from x0 to x1; gives the underside of the mattress."""
+def bed_parts(v, x0, x1, mattress_top, sheet, quilt, pillow, mattress_h=26, quilt_from=None, pillows=1):
+    """Mattress, pillows (one colour, or one for each) and a quilt from x0 to x1; gives the
+    underside of the mattress."""
     block(v, x0, mattress_top, x1, mattress_top + mattress_h, 8, sheet, 4)
+    colours = pillow if isinstance(pillow, tuple) else (pillow,)
     for k in range(pillows):
         px = x0 + 6 + k * 14
         py = mattress_top - 16 - k * 6
-        v.draw(RRect(px, py, px + 84, mattress_top + 6, 12), dark(pillow, 0.1))
-        v.draw(RRect(px, py - 2, px + 84, mattress_top + 2, 12), pillow)
+        colour = colours[k % len(colours)]
+        v.draw(RRect(px, py, px + 84, mattress_top + 6, 12), dark(colour, 0.12))
+        v.draw(RRect(px, py - 2, px + 84, mattress_top + 2, 12), colour)
     q0 = quilt_from if quilt_from is not None else x0 + 100
     v.draw(RRect(q0, mattress_top - 8, x1 + 4, mattress_top + mattress_h * 0.8, (14, 12, 8, 8)), dark(quilt, 0.12))
     v.draw(RRect(q0, mattress_top - 10, x1 + 4, mattress_top + mattress_h * 0.8 - 4, (14, 12, 8, 8)), quilt)
@@ -817,7 +824,7 @@ def bed_iron(v, slot):
     v.draw(RRect(x0, top - 52, x0 + 4, top - 46, 1), iron)
     for k in range(4):
         v.draw(Rect(x0 - 1.5, top - 46 + k * 16, x0 + 1.5, top - 40 + k * 16), iron)
-    bed_parts(v, x0 + 4, x1 - 4, top, floor, "#E9E4DC", "#A9AFB6", "#F2EFEA", 18)
+    bed_parts(v, x0 + 4, x1 - 4, top, "#E9E4DC", "#A9AFB6", "#F2EFEA", 18)
     for x in range(int(x0) + 20, int(x1) - 10, 40):
         v.draw(line(x, top + 26, x + 20, top + 36, 1.5), "#8C939B")
 
@@ -832,7 +839,7 @@ def bed_wood(v, slot):
     for k in range(3):
         v.draw(RRect(x0 - 6, top - 66 + k * 22, x0 + 4, top - 52 + k * 22, 2), wood)
     block(v, x1 - 8, top - 30, x1 + 10, floor, 4, art.WOOD_DEEP, 4)
-    under = bed_parts(v, x0 + 8, x1 - 8, top, floor, "#FBF4EA", "#9ACDEE", WHITE, 24)
+    under = bed_parts(v, x0 + 8, x1 - 8, top, "#FBF4EA", "#9ACDEE", WHITE, 24)
     block(v, x0 + 8, under - 4, x1 - 8, under + 26, 3, wood, 4)
     grain(v, x0 + 20, under + 2, x1 - 20, under + 18, light(wood, 0.22), 2)
     with v.clip(RRect(x0 + 108, top - 10, x1 + 4, top + 15, (14, 12, 8, 8))):
@@ -853,7 +860,7 @@ def bed_upholstered(v, slot):
     block(v, x0 - 24, top - 96, x0 + 16, floor - 6, 14, rose, 5)
     for k in range(4):
         v.draw(RRect(x0 - 18, top - 86 + k * 28, x0 + 10, top - 64 + k * 28, 8), light(rose, 0.12))
-    under = bed_parts(v, x0 + 16, x1 - 6, top, floor, "#FFFFFF", "#F2C879", "#FFF8EE", 32, x0 + 150, 2)
+    under = bed_parts(v, x0 + 16, x1 - 6, top, "#FFFFFF", "#F2C879", "#FFF8EE", 32, x0 + 150, 2)
     block(v, x0 + 16, under - 4, x1, floor - 8, 6, rose, 5)
     v.draw(RRect(x0 + 150, top - 10, x0 + 156, under - 6, 2), "#E3B35F")
     legs(v, (x0 + 40, x1 - 24), floor - 10, floor, 12, art.WOOD_DEEP)
@@ -909,7 +916,8 @@ def bed_four_poster(v, slot):
     block(v, x0 - 16, top - 80, x0 + 10, floor - 10, 6, dark(wood, 0.05), 4)
     v.draw(RRect(x0 - 11, top - 72, x0 + 5, top - 20, 5), GOLD_DEEP)
     v.draw(RRect(x0 - 9, top - 70, x0 + 3, top - 22, 4), light(wood, 0.1))
-    under = bed_parts(v, x0 + 10, x1 - 8, top, floor, "#FFFFFF", "#C9584E", "#FFF8EE", 36, x0 + 150, 3)
+    under = bed_parts(v, x0 + 10, x1 - 8, top, "#FFF9F0", "#C9584E", ("#FFF8EE", "#F4C860", "#F2A397"),
+                      36, x0 + 150, 3)
     v.draw(RRect(x0 + 150, top + 18, x1 + 4, top + 24, 2), GOLD)
     block(v, x0 + 10, under - 4, x1, floor - 14, 6, wood, 5)
     v.draw(Rect(x0 + 14, under + 4, x1 - 4, under + 7), GOLD_DEEP)
@@ -1310,17 +1318,17 @@ def wall_shadow(v, x0, y0, x1, y1, r):
 
 
 def aircon_window(v, slot):
-    """窗式空调: a boxy beige window unit, a wide front grille, two dials and a stain."""
-    x0, x1, y0, y1 = 56, 224, 6, 96
-    body = "#E9E2D2"
-    wall_shadow(v, x0, y0, x1, y1, 8)
-    block(v, x0, y0, x1, y1, 8, body, 6, "#CFC5AE", "#CBC1AA")
-    v.draw(RRect(x0 + 10, y0 + 10, x1 - 52, y1 - 16, 4), "#D8D0BC")
+    """窗式空调: a boxy window unit in the fragment picture's white and blue-grey, a wide front
+    grille, a dial, its green light, and a rust stain under it."""
+    x0, x1, y0, y1 = 60, 220, 6, 94
+    wall_shadow(v, x0, y0, x1, y1, 10)
+    block(v, x0, y0, x1, y1, 10, "#EAF0F4", 6, "#B9CCDA", "#B9CCDA")
+    v.draw(RRect(x0 + 10, y0 + 10, x1 - 50, y1 - 16, 5), "#D3DEE6")
     for k in range(7):
-        v.draw(RRect(x0 + 14, y0 + 14 + k * 9, x1 - 56, y0 + 18 + k * 9, 2), "#F3EEE2")
-    knob(v, x1 - 26, y0 + 26, 8, "#9E9488")
-    knob(v, x1 - 26, y0 + 54, 8, "#9E9488")
-    v.draw(Ellipse(x0 + 30, y1 - 10, 12, 3), "#D2C49E")
+        v.draw(RRect(x0 + 14, y0 + 14 + k * 9, x1 - 54, y0 + 18 + k * 9, 2), "#F6F9FB")
+    knob(v, x1 - 25, y0 + 28, 8, "#B9CCDA")
+    v.draw(Ellipse(x1 - 25, y0 + 52, 4), "#7CC08A")
+    v.draw(Ellipse(x0 + 30, y1 - 9, 12, 3), "#D8CBB0")
 
 
 def aircon_split(v, slot):
@@ -1408,13 +1416,13 @@ def microwave_box(v, x0, x1, y0, floor, body, door, glass, panel, r=8):
 
 
 def microwave_mini(v, slot):
-    """迷你微波炉: a little cream box with one dial, a bit scuffed."""
+    """迷你微波炉: a little one of the fragment picture's grey and navy, a coral dial, a scuff."""
     floor = slot.floor
     floor_shadow(v, 75, floor, 56)
-    win, px = microwave_box(v, 22, 128, floor - 70, floor, "#EFEADF", "#E3DCCD", "#6D7686", "#E3DCCD")
-    knob(v, (px + 122) / 2, floor - 50, 7, "#B4AA9A")
-    v.draw(RRect(px + 6, floor - 32, 116, floor - 28, 2), "#CFC5B4")
-    v.draw(line(34, floor - 12, 48, floor - 14, 1.6), "#D2C8B4")
+    _, px = microwave_box(v, 22, 128, floor - 70, floor, "#EEF2F6", "#E2E8EE", "#5B6F8C", "#DDE4EB")
+    knob(v, (px + 122) / 2, floor - 50, 6.5, CORAL)
+    v.draw(RRect(px + 6, floor - 32, 116, floor - 28, 2), "#B8C4D2")
+    v.draw(line(34, floor - 12, 48, floor - 14, 1.6), "#C9D3DD")
 
 
 def microwave_turntable(v, slot):
@@ -1433,7 +1441,7 @@ def microwave_flatbed(v, slot):
     """平板微波炉: brushed silver with a black glass door, a bar handle and a lit display."""
     floor = slot.floor
     floor_shadow(v, 75, floor, 68)
-    win, px = microwave_box(v, 6, 144, floor - 88, floor, "#D9DEE4", "#2C323C", "#3A4350", "#C9D0D8")
+    _, px = microwave_box(v, 6, 144, floor - 88, floor, "#D9DEE4", "#2C323C", "#3A4350", "#C9D0D8")
     v.draw(RRect(px - 12, floor - 78, px - 7, floor - 20, 2.5), CHROME)
     v.draw(RRect(px + 5, floor - 78, 138, floor - 66, 2), "#1F2530")
     v.draw(RRect(px + 8, floor - 75, px + 22, floor - 69, 1), "#7FD3F2")
@@ -1449,7 +1457,7 @@ def microwave_steam(v, slot):
     floor_shadow(v, 75, floor, 70)
     v.draw(RRect(100, floor - 100, 136, floor - 90, 3), "#B9D9EC")
     v.draw(RRect(104, floor - 97, 132, floor - 93, 1.5), "#DDEFF8")
-    win, px = microwave_box(v, 4, 146, floor - 92, floor, "#C9D0D8", "#1F2530", "#2F3A48", "#1F2530")
+    _, px = microwave_box(v, 4, 146, floor - 92, floor, "#C9D0D8", "#1F2530", "#2F3A48", "#1F2530")
     v.draw(RRect(10, floor - 88, px - 8, floor - 84, 2), CHROME)
     v.draw(RRect(px + 5, floor - 82, 140, floor - 70, 2), "#0F141C")
     v.draw(RRect(px + 8, floor - 79, px + 26, floor - 73, 1), "#FFB74D")
@@ -1503,12 +1511,13 @@ def laptop(v, cx, floor, w, h, body, bezel, screen, thick=6.0):
 
 
 def pc_old_laptop(v, slot):
-    """二手笔记本: a thick grey laptop, its screen dim, a sticker and tape on a cracked corner."""
+    """二手笔记本: a thick old laptop in the fragment picture's slate, its screen dim, a sticker and
+    tape on a cracked corner."""
     floor = slot.floor
     floor_shadow(v, 80, floor, 62)
-    box = laptop(v, 80, floor, 104, 72, "#A4A9B0", "#6E747C", "#6F8CA6", 9)
-    code_lines(v, *box, ("#C98C86", "#D8DEE4", "#8FB59A"))
-    v.draw(Polygon([(box[2] - 10, box[1]), (box[2], box[1]), (box[2], box[1] + 10)]), "#8E9CAA")
+    box = laptop(v, 80, floor, 104, 72, "#8E98A6", "#4A5568", "#7E9DB8", 9)
+    code_lines(v, *box, ("#D99A92", "#E4EAF0", "#9CC2A4"))
+    v.draw(Polygon([(box[2] - 10, box[1]), (box[2], box[1]), (box[2], box[1] + 10)]), "#9FB2C4")
     v.draw(RRect(box[2] - 6, box[1] - 8, box[2] + 8, box[1] + 6, 1), "#F2E6C0")
     v.draw(Ellipse(50, floor - 5, 5, 2), "#FFB4A8")
 
