@@ -46,7 +46,7 @@ WHITE = "#FFFFFF"
 GOLD, GOLD_DEEP, GOLD_LIGHT = "#FFC94D", "#E9A93F", "#FFE59A"
 CHROME, CHROME_DEEP = "#D5DCE3", "#A9B4BF"
 CORAL, CORAL_DEEP = art.CORAL, art.CORAL_DEEP
-# The thin edge of white pieces.
+# The edge of white pieces.
 RIM = "#D5CBC1"
 
 
@@ -79,6 +79,8 @@ class View:
 
     def __init__(self, cv, scale=1.0, dx=0.0, dy=0.0, cell=False):
         self.cv, self.s, self.dx, self.dy, self.cell = cv, scale, dx, dy, cell
+        # An edge drawn this wide stays at least about a pixel wide when the view is small.
+        self.edge = max(1.5, 1.1 / scale)
 
     def _colour(self, colour):
         if isinstance(colour, VGrad):
@@ -95,11 +97,18 @@ class View:
         return self.cv.clip(Placed(shape, self.s, self.dx, self.dy))
 
 
+def edge(v, x0, y0, x1, y1, r, colour):
+    """A thin edge round a box, so a white piece keeps its outline on a cream wall or a white cell."""
+    e = v.edge
+    radii = tuple(c + e for c in r) if isinstance(r, tuple) else r + e
+    v.draw(RRect(x0 - e, y0 - e, x1 + e, y1 + e, radii), colour)
+
+
 def block(v, x0, y0, x1, y1, r, face, depth=4.0, shade=None, rim=None):
-    """A flat box with a darker underside showing below its face, the house style of depth; a
-    rim is a thin edge round it, so a white piece keeps its outline on a cream wall."""
+    """A flat box with a darker underside showing below its face, the house style of depth,
+    edged in `rim` when given."""
     if rim:
-        v.draw(RRect(x0 - 1.5, y0 - 1.5, x1 + 1.5, y1 + 1.5, r + 1.5), rim)
+        edge(v, x0, y0, x1, y1, r, rim)
     v.draw(RRect(x0, y0 + depth, x1, y1, r), shade or dark(face, 0.16))
     v.draw(RRect(x0, y0, x1, y1 - depth, r), face)
 
@@ -679,7 +688,7 @@ def fan_bladeless(v, slot):
     floor_shadow(v, cx, floor, 44)
     body, trim = "#FBF7F1", "#E8C88E"
     v.draw(Ellipse(cx, floor - 186, 64, 90), Glow(cx, floor - 186, 70, "#CFEAF7", 0.7))
-    v.draw(RRect(cx - 31.5, floor - 113.5, cx + 31.5, floor, (15, 15, 9, 9)), RIM)
+    edge(v, cx - 30, floor - 112, cx + 30, floor, (14, 14, 8, 8), RIM)
     v.draw(RRect(cx - 30, floor - 112, cx + 30, floor, (14, 14, 8, 8)), dark(body, 0.12))
     v.draw(RRect(cx - 30, floor - 112, cx + 30, floor - 4, (14, 14, 8, 8)), body)
     v.draw(Rect(cx - 30, floor - 20, cx + 30, floor - 14), trim)
@@ -1335,7 +1344,7 @@ def aircon_split(v, slot):
     """挂壁空调: the white wall unit of the fragment picture, its flap, its green light."""
     x0, x1, y0, y1 = 28, 252, 8, 66
     wall_shadow(v, x0, y0, x1, y1, 16)
-    v.draw(RRect(x0 - 1.5, y0 - 1.5, x1 + 1.5, y1 + 1.5, 17), "#C9D6E0")
+    edge(v, x0, y0, x1, y1, 16, "#C9D6E0")
     v.draw(RRect(x0, y0 + 4, x1, y1, 16), "#B9CCDA")
     v.draw(RRect(x0, y0, x1, y1 - 6, 16), "#EEF4F8")
     v.draw(RRect(x0 + 10, y0 + 5, x1 - 10, y0 + 24, 10), "#FAFCFD")
@@ -1348,7 +1357,7 @@ def aircon_inverter(v, slot):
     """变频空调: a longer, slimmer unit with a silver band and a small blue display."""
     x0, x1, y0, y1 = 16, 264, 8, 64
     wall_shadow(v, x0, y0, x1, y1, 14)
-    v.draw(RRect(x0 - 1.5, y0 - 1.5, x1 + 1.5, y1 + 1.5, 15), "#C9D6E0")
+    edge(v, x0, y0, x1, y1, 14, "#C9D6E0")
     v.draw(RRect(x0, y0 + 4, x1, y1, 14), "#B4C3D0")
     v.draw(RRect(x0, y0, x1, y1 - 6, 14), "#F6F9FB")
     v.draw(Rect(x0 + 8, y0 + 28, x1 - 8, y0 + 32), CHROME)
