@@ -7,8 +7,9 @@ With names (such as bg_level3 or home_btn_job) only those pictures are drawn aga
 The flat behind the lobby, one background per level band ("UI/Hall/2d"), laid out as
 resources/house/HouseLayout.json says; the characters' collection, detail and grey busts
 ("npc"); the lobby's title badges, buttons and stat icons ("home"); the player dressed for
-each job ("LobbyProfessionsIcon") and the player's head for each job ("ChatToSelfIcon").
-At the end it names any picture the home tables ask for that has no file and no drawing.
+each job ("LobbyProfessionsIcon"), with the same hair as the player's chat heads. At the end
+it names any picture the home tables ask for that has no file and no drawing (the furniture
+and the chat heads have theirs elsewhere).
 
 It draws with make-art.py's shapes, canvas, characters and PNG writer, so the home pictures
 share the story pictures' look: flat shapes in the game's soft palette, several samples a
@@ -38,12 +39,12 @@ art = _load_art()
 ROOT = art.ROOT
 Shape, Rect, RRect, Ellipse, Polygon = art.Shape, art.Rect, art.RRect, art.Ellipse, art.Polygon
 Union, Diff, Intersect, union = art.Union, art.Diff, art.Intersect, art.union
-line, polyline, arc, arc_points, oval, ring = art.line, art.polyline, art.arc, art.arc_points, art.oval, art.ring
-star, heart = art.star, art.heart
+line, polyline, arc, oval, ring = art.line, art.polyline, art.arc, art.oval, art.ring
+star = art.star
 rgb, mix, VGrad, Glow, Canvas, Dice = art.rgb, art.mix, art.VGrad, art.Glow, art.Canvas, art.Dice
-CAST, head = art.CAST, art.head
-CORAL, CORAL_DEEP, TEXT, SECONDARY, LINE, WHITE = art.CORAL, art.CORAL_DEEP, art.TEXT, art.SECONDARY, art.LINE, art.WHITE
-SKIN, SKIN_SHADE, BLUSH, MOUTH = art.SKIN, art.SKIN_SHADE, art.BLUSH, art.MOUTH
+CAST = art.CAST
+CORAL, CORAL_DEEP, TEXT, SECONDARY, WHITE = art.CORAL, art.CORAL_DEEP, art.TEXT, art.SECONDARY, art.WHITE
+SKIN, SKIN_SHADE = art.SKIN, art.SKIN_SHADE
 GOLD, GOLD_DEEP, LEAF, LEAF_DEEP, WOOD, WOOD_DEEP = art.GOLD, art.GOLD_DEEP, art.LEAF, art.LEAF_DEEP, art.WOOD, art.WOOD_DEEP
 
 
@@ -102,10 +103,6 @@ def recolour(cv, paint):
         if key not in cache:
             cache[key] = bytes(paint(*key))
         px[k:k + 3] = cache[key]
-
-
-def shadow(cv, cx, y, rx, strength=0.12):
-    cv.draw(Ellipse(cx, y, rx, rx * 0.16), TEXT, strength)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -236,7 +233,7 @@ def glyph_book(cv, cx, cy, deep):
         cv.draw(page, WHITE)
         for i in range(3):
             y = cy - 9 + i * 9
-            cv.draw(line(cx + side * 6, y + 1 - side * 0, cx + side * 20, y - 2, 2.6), mix(deep, WHITE, 0.45))
+            cv.draw(line(cx + side * 6, y + 1, cx + side * 20, y - 2, 2.6), mix(deep, WHITE, 0.45))
     cv.draw(line(cx, cy - 14, cx, cy + 22, 2.4), mix(deep, WHITE, 0.3))
     cv.draw(Polygon([(cx + 12, cy - 17), (cx + 20, cy - 19), (cx + 20, cy - 4), (cx + 16, cy - 8), (cx + 12, cy - 4)]),
             CORAL_DEEP)
@@ -272,12 +269,6 @@ def glyph_briefcase(cv, cx, cy, deep):
     cv.draw(RRect(cx - 27, cy - 12, cx + 27, cy + 22, 7), WHITE)
     cv.draw(Rect(cx - 27, cy + 1, cx + 27, cy + 4), mix(deep, WHITE, 0.5))
     cv.draw(RRect(cx - 6, cy - 3, cx + 6, cy + 8, 2.5), mix(deep, WHITE, 0.2))
-
-
-def coin(cv, cx, cy, r):
-    cv.draw(Ellipse(cx, cy + r * 0.18, r), GOLD_DEEP)
-    cv.draw(Ellipse(cx, cy, r), GOLD)
-    cv.draw(ring(cx, cy, r * 0.72, r * 0.14), "#FFE7A6")
 
 
 def glyph_clock_coins(cv, cx, cy, deep):
@@ -348,7 +339,7 @@ def little_house():
 # Job title badges, 180 x 56, eleven tiers. The lobby writes the title in white over the plate's
 # middle, so the plate stays one calm deep colour (at least 4.5:1 under white) and the tiers
 # climb at its ends: a rim, ribbon tails, sparkles, studs, striped tails, stars, gold, a crown,
-# gems.
+# gems and at the top a scatter of sparkles round it.
 
 BADGE_W, BADGE_H = 180, 56
 PLATE = (24, 11, 156, 45)
@@ -690,7 +681,7 @@ STYLES = {
     "bg_level7": dict(
         tier=6, ceiling="#FFF8F0", walls=[("#F9E1DA", "#F0CFC4"), ("#DDEBE2", "#CCE0D2"),
                                            ("#FBE7CE", "#F0D3AE"), ("#DEE8F3", "#CBDAEA")],
-        paper=("diamonds", 0.4), partition="column", skirting="#FFFDF8", floor=("parquet", "#D8A878", "#C08C5C"),
+        paper=("diamonds", 0.4), partition="column", skirting="#FFFDF8", floor=("parquet", "#E3BC92", "#CFA274"),
         window=("tall", "city", "#FFFDF8", "drape"), lamp="chandelier", accent="#E0B45A", wainscot="#FFFDF8"),
     "bg_level8": dict(
         tier=7, ceiling="#FBF6EE", walls=[("#F3E3D6", "#E8D2C0"), ("#E3E6DC", "#D3D8CA"),
@@ -932,7 +923,8 @@ def draw_view(cv, box, view, seed):
         cv.draw(Polygon([(bx - 4, horizon - 36), (bx - 4, horizon - 8), (bx - 20, horizon - 8)]), "#FFE3D3")
         cv.draw(RRect(bx - 22, horizon - 8, bx + 30, horizon, (0, 0, 8, 8)), CORAL_DEEP)
         return
-    cv.draw(Rect(x0, y0, x1, y1), VGrad(y0, y1, "#A9D8F2", "#E6F4FB"))
+    golden = view == "skyline"
+    cv.draw(Rect(x0, y0, x1, y1), VGrad(220, 760, "#9CC9EC", "#FBE6D6") if golden else VGrad(y0, y1, "#A9D8F2", "#E6F4FB"))
     cv.draw(union([Ellipse(x0 + 60, y0 + 60, 24, 16), Ellipse(x0 + 86, y0 + 50, 28, 20),
                    RRect(x0 + 40, y0 + 58, x0 + 120, y0 + 74, 8)]), WHITE, 0.9)
     if view == "wall":
@@ -942,28 +934,40 @@ def draw_view(cv, box, view, seed):
             cv.draw(Rect(x0, y, x1, y + 2), "#CFC1AE", 0.6)
         cv.draw(RRect(x0 + (x1 - x0) * 0.55, y0 + (y1 - y0) * 0.45, x0 + (x1 - x0) * 0.85, y1 - 20, 3), "#9DB4C4")
         return
-    levels = {"street": (0.5, 0.2, 60, 110), "park": (0.55, 0.3, 70, 120), "city": (0.35, 0.2, 50, 90),
-              "skyline": (0.2, 0.15, 36, 70)}[view]
-    base, spread, bw0, bw1 = levels
-    colours = ("#FFD6CC", "#FFE7B8", "#CFE3F2", "#E4F1E0", "#F3DCEB", "#D8DEF0")
-    for row, fade in ((0, 0.55), (1, 0.0)):
+    # Two rows of buildings at the same heights in every window, so the rooms look out on one
+    # town: (far tops, near tops, widths, colours).
+    warm = ("#FFD6CC", "#FFE7B8", "#CFE3F2", "#E4F1E0", "#F3DCEB", "#D8DEF0")
+    glass = ("#B9CCE4", "#A7BCD9", "#C8D5E8", "#D3CFE6", "#B3C7DF")
+    rows = {"street": ((430, 470), (470, 540), (60, 110), warm),
+            "park": ((450, 500), (520, 580), (60, 100), warm),
+            "city": ((330, 420), (400, 500), (50, 90), warm),
+            "skyline": ((300, 400), (360, 470), (40, 76), glass)}[view]
+    far, near, (bw0, bw1), colours = rows
+    for tops, fade in ((far, 0.5), (near, 0.0)):
         x = x0 - dice.between(0, 40)
         while x < x1:
             bw = dice.between(bw0, bw1)
-            top = y0 + (y1 - y0) * (base + dice.between(-spread, spread)) + row * 40
-            colour = mix(colours[int(dice.next() * len(colours))], "#E6F4FB", fade)
+            top = dice.between(*tops)
+            colour = mix(colours[int(dice.next() * len(colours))], "#EAF3FA", fade)
             cv.draw(Rect(x, top, x + bw - 4, y1), colour)
-            for wy in range(int(top) + 12, int(y1) - 6, 22):
-                for wx in range(int(x) + 8, int(x + bw) - 16, 16):
-                    cv.draw(Rect(wx, wy, wx + 8, wy + 10), WHITE, 0.55 - fade * 0.5)
+            if golden:
+                # Glass towers: bands of sky caught in the panes.
+                for wy in range(int(top) + 10, int(y1), 26):
+                    cv.draw(Rect(x + 5, wy, x + bw - 9, wy + 9), "#FFF6EC", 0.45 - fade * 0.3)
+                cv.draw(Rect(x, top, x + 5, y1), WHITE, 0.25)
+            else:
+                for wy in range(int(top) + 12, int(y1) - 6, 22):
+                    for wx in range(int(x) + 8, int(x + bw) - 16, 16):
+                        cv.draw(Rect(wx, wy, wx + 8, wy + 10), WHITE, 0.55 - fade * 0.5)
             x += bw
     if view in ("street", "park"):
         for k in range(3 if view == "park" else 1):
             tx = x0 + (x1 - x0) * (0.2 + 0.35 * k)
-            ty = y1 - 30
+            ty = max(y1 - 30, 560)
             crown_shape = union([Ellipse(tx, ty - 40, 40, 36), Ellipse(tx - 30, ty - 14, 30, 26), Ellipse(tx + 30, ty - 14, 30, 26)])
             cv.draw(crown_shape, LEAF)
             cv.draw(Ellipse(tx - 10, ty - 52, 14, 10), "#9ED3A7")
+            cv.draw(Rect(tx - 5, ty, tx + 5, y1), WOOD_DEEP)
 
 
 def draw_window(cv, flat, st, room):
@@ -997,11 +1001,20 @@ def draw_window(cv, flat, st, room):
     return x0, y0, x1, y1
 
 
+def curtain_reach(flat, room):
+    """How far a room's curtains may spread: short of the partitions, and in the living room
+    short of the wall lamp beside the television."""
+    left, right = flat.rooms[room]
+    if room == "living":
+        right = flat.slots["Tv"][0] - 10
+    return left + 30, right - 30
+
+
 def draw_curtain(cv, flat, st, box, curtain, room):
     if curtain is None:
         return
     if room == "kitchen":
-        # Cloth by the cooker would catch fire: the kitchen keeps to a blind.
+        # Over the counter a roller blind, not cloth hanging down to it.
         curtain = "blind"
     x0, y0, x1, y1 = box
     cloth = {"bedroom": "#FFB4A8", "study": "#A8D8B4", "living": "#FFD08A", "kitchen": "#A9D4F2"}[room]
@@ -1016,22 +1029,20 @@ def draw_curtain(cv, flat, st, box, curtain, room):
     long_drop = curtain in ("drape", "sheer") and st["tier"] >= 5
     bottom = flat.floor - 24 if long_drop else y1 + 46
     rod_y = y0 - 34
-    left, right = flat.rooms[room]
-    r0, r1 = max(x0 - 70, left + 26), min(x1 + 70, right - 26 if room != "kitchen" else flat.counter[2] + 14)
+    reach = curtain_reach(flat, room)
+    r0, r1 = max(x0 - 70, reach[0] - 4), min(x1 + 70, reach[1] + 4)
     rod = st["accent"] if st["tier"] >= 6 else "#C9B7A5"
     cv.draw(RRect(r0, rod_y - 4, r1, rod_y + 4, 4), rod)
     for x in (r0, r1):
         cv.draw(Ellipse(x, rod_y, 8), rod)
     alpha = 0.6 if curtain == "sheer" else 1.0
     paint = WHITE if curtain == "sheer" else cloth
-    left, right = flat.rooms[room]
-    reach = (left + 30, right - 30 if room != "kitchen" else flat.counter[2] + 10)
     for side in (-1, 1):
         outer = max(x0 - 60, reach[0]) if side < 0 else min(x1 + 60, reach[1])
         inner = x0 + 34 if side < 0 else x1 - 34
         waist = x0 - 18 if side < 0 else x1 + 18
         tie = y0 + (y1 - y0) * 0.62
-        shape = Polygon([(outer, rod_y), (inner, rod_y), (inner, rod_y + 30), (waist, tie), (waist + side * -6, bottom),
+        shape = Polygon([(outer, rod_y), (inner, rod_y), (inner, rod_y + 30), (waist, tie), (waist - side * 6, bottom),
                          (outer, bottom)]) if curtain != "simple" else \
             RRect(min(outer, inner), rod_y, max(outer, inner), bottom, (0, 0, 10, 10))
         cv.draw(shape, paint, alpha)
@@ -1073,7 +1084,8 @@ def draw_lamp(cv, st, x):
     warm = "#FFE39A"
     drop = {"bulb": 290, "cone": 280, "dome": 262, "pendant": 300, "chandelier": 250, "rattan": 270}[kind]
     cv.draw(Ellipse(x, drop + 30, 240, 200), Glow(x, drop + 30, 240, warm, 0.3 if kind != "bulb" else 0.22))
-    cv.draw(Rect(x - 1.5, CEILING, x + 1.5, drop), TEXT, 0.7)
+    cord_end = drop + 28 if kind == "chandelier" else drop
+    cv.draw(Rect(x - 1.5, CEILING, x + 1.5, cord_end), TEXT, 0.7)
     cv.draw(RRect(x - 14, CEILING, x + 14, CEILING + 8, 3), "#FFFFFF" if st["tier"] else "#D9D1C6")
     if kind == "bulb":
         cv.draw(RRect(x - 6, drop, x + 6, drop + 12, 2), "#A59C92")
@@ -1292,7 +1304,7 @@ def draw_living(cv, flat, st):
     mid = (tv[0] + tv[2]) / 2
     above = tv[1] - 40
     if tier >= 2:
-        for x in (tv[0] - 14, tv[2] + 40):
+        for x in (tv[0] - 6, tv[2] + 40):
             draw_sconce(cv, st, x, above - 60)
     if tier == 1:
         taped_paper(cv, mid - 60, above - 130, mid + 60, above - 20, "#FFE7D6", 3)
@@ -1401,7 +1413,7 @@ def draw_entry(cv, flat, st):
 
 
 def draw_floor_things(cv, flat, st):
-    """Rugs under the front pieces and plants standing by the wall."""
+    """Rugs under the front pieces and a plant by the front door."""
     tier = st["tier"]
     sea = tier >= 9
     if tier >= 3:
@@ -1411,6 +1423,8 @@ def draw_floor_things(cv, flat, st):
         bed, sofa, fan = flat.slots["Bed"], flat.slots["Sofa"], flat.slots["Fan"]
         rug(cv, bed[0] - 30, bed[3] - 50, bed[2] + 40, bed[3] + 36, "#FFC9BF" if not sea else "#CDE8EE", st)
         rug(cv, sofa[0] - 20, sofa[3] - 44, sofa[2] + 120, sofa[3] + 40, "#FFE3B0" if not sea else "#CDE8EE", st)
+    if tier >= 5:
+        floor_plant(cv, flat.counter[2] + 40, flat.floor + 14, 96 if not sea else 120, "#FFFFFF")
 
 
 def draw_bare_touches(cv, flat):
