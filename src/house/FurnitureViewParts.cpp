@@ -49,8 +49,8 @@ TweenSequence FurnitureViewParts::StartPulse(Node& node) {
     tweens.KillOf(node);
     node.opacity = 1;
     return tweens.Sequence(&node)
-        .Append(tweens.Fade(node, kPulseLow, kPulseSeconds))
-        .Append(tweens.Fade(node, 1, kPulseSeconds))
+        .Append(tweens.Fade(node, kPulseLow, kPulseSeconds).SetEase(Ease::InOutSine))
+        .Append(tweens.Fade(node, 1, kPulseSeconds).SetEase(Ease::InOutSine))
         .SetLoops(-1);
 }
 

@@ -1,14 +1,39 @@
 #include "house/SpecialFurnitureUnlockWindow.h"
 
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/TweenManager.h"
 #include "engine/widgets/Button.h"
 #include "house/FurnitureViewParts.h"
 
 namespace quistel {
 
+namespace {
+
+constexpr const char* kRays = "Panel/NpcBustBg/Effect";
+
+}  // namespace
+
 void SpecialFurnitureUnlockWindow::RegisterUIEvent() {
     BaseWindow::RegisterUIEvent();
     if (Button* confirm = FurnitureViewParts::ButtonAt(GetRoot(), "Panel/BtnConfirm"))
         confirm->AddListener([this] { Close(false); });
+}
+
+void SpecialFurnitureUnlockWindow::OnEnable() {
+    BaseWindow::OnEnable();
+    Node* rays = FurnitureViewParts::At(GetRoot(), kRays);
+    if (rays == nullptr) return;
+    auto& tweens = Engine::Get().Service<TweenManager>();
+    tweens.KillOf(*rays);
+    rays->rotation = 0;
+    tweens.Rotate(*rays, -360, kTurnSeconds).SetEase(Ease::Linear).SetLoops(-1);
+}
+
+void SpecialFurnitureUnlockWindow::OnDisable() {
+    BaseWindow::OnDisable();
+    if (Node* rays = FurnitureViewParts::At(GetRoot(), kRays))
+        Engine::Get().Service<TweenManager>().KillOf(*rays);
 }
 
 void SpecialFurnitureUnlockWindow::SetData(const std::string& name, const std::string& desc,
