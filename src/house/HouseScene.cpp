@@ -14,9 +14,17 @@ namespace {
 // Cream of the flat's walls, seen only before the first background is set.
 constexpr Color kWall{250, 240, 228, 255};
 
-Node* AddStretched(Node& parent, const char* name) {
-    return parent.AddChild(Engine::MakeScreenNode(name));
+// A node covering its parent exactly.
+std::shared_ptr<Node> Covering(const char* name) {
+    auto node = Node::Create(name);
+    node->anchorMin = {0, 0};
+    node->anchorMax = {1, 1};
+    node->pivot = {0, 0};
+    node->size = {0, 0};
+    return node;
 }
+
+Node* AddStretched(Node& parent, const char* name) { return parent.AddChild(Covering(name)); }
 
 // A soft bright band crossing the background and a faint veil over all of it.
 Node* AddShine(Node& bg, const HouseLayout& layout) {
@@ -43,9 +51,11 @@ std::shared_ptr<Node> MakeHouseScene() { return MakeHouseScene(HouseLayout::Load
 
 std::shared_ptr<Node> MakeHouseScene(HouseLayout layout) {
     RegisterHouseViewScriptCommands();
-    auto root = Engine::MakeScreenNode("TwoD");
+    auto root = Covering("TwoD");
     Node* view = AddStretched(*root, "MainCamera");
     Node* house = view->AddChild("House");
+    house->anchorMin = house->anchorMax = {0, 0};
+    house->pivot = {0, 0};
     house->size = layout.world;
 
     Node* bgNode = AddStretched(*house, "bg");

@@ -241,7 +241,10 @@ void TwoDEventListener::FlyToLevelText(Node& record) {
 Node* TwoDEventListener::FlightCanvas() {
     if (auto canvas = flightCanvas_.lock(); canvas && !canvas->IsDestroyed()) return canvas.get();
     if (!UIRoot::IsInit()) return nullptr;
-    Node* canvas = UIRoot::GetNoticeStation().AddChild(Engine::MakeScreenNode(kFlightCanvas));
+    Node* canvas = UIRoot::GetNoticeStation().AddChild(kFlightCanvas);
+    canvas->anchorMin = {0, 0};
+    canvas->anchorMax = {1, 1};
+    canvas->size = {0, 0};
     Node* particle = canvas->AddChild(kFlightParticle);
     particle->size = {72, 72};
     auto* system = particle->AddComponent<ParticleEffect>();

@@ -201,6 +201,35 @@ TEST_F(SdlRendererTest, PictureIsDrawnTintedAndFilled) {
     EXPECT_EQ(CanvasPixel(headless, {450, 640}), kBlack);
 }
 
+// A picture far wider than the screen (a scrolling background) shows the right piece of
+// itself wherever it stands, and a texture that wide does not overflow the rasteriser.
+TEST_F(SdlRendererTest, AWidePictureReachingFarOffScreenShowsItsRightPiece) {
+    test::WriteTwoColourPng(pictures / "wide_bg.png", 2880, 1280, {255, 255, 255, 255},
+                            {0, 255, 0, 255});
+    struct Case {
+        float left;   // where the picture's left edge stands on the canvas
+        Vec2 white, green;
+    };
+    for (const Case& c : {Case{-1080, {300, 640}, {420, 640}}, Case{-2500, {}, {360, 640}},
+                          Case{0, {700, 100}, {}}}) {
+        SCOPED_TRACE(c.left);
+        DrawCommand picture;
+        picture.kind = DrawCommand::Kind::Picture;
+        picture.transform = Affine2D::Translate({c.left, 0});
+        picture.size = {2880, 1280};
+        picture.color = {255, 255, 255, 255};
+        picture.group = "sdltest";
+        picture.name = "wide_bg";
+        Draw({picture});
+        if (c.white.x > 0) {
+            EXPECT_EQ(CanvasPixel(headless, c.white), (Color{255, 255, 255, 255}));
+        }
+        if (c.green.x > 0) {
+            EXPECT_EQ(CanvasPixel(headless, c.green), (Color{0, 255, 0, 255}));
+        }
+    }
+}
+
 TEST_F(SdlRendererTest, PreserveAspectFitsThePictureInside) {
     test::WriteTwoColourPng(pictures / "wide.png", 40, 20, {255, 255, 255, 255},
                             {255, 255, 255, 255});

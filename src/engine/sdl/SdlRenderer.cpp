@@ -350,8 +350,47 @@ void SdlRenderer::FillQuad(const Affine2D& map, Vec2 from, Vec2 to, SDL_Color co
     FillPolygon(map, outline_, color);
 }
 
+bool SdlRenderer::CropUprightQuad(const Affine2D& map, Vec2& from, Vec2& to, Vec2& uvFrom,
+                                  Vec2& uvTo) const {
+    const Vec2 p = letterbox_.ToPixel(map.Apply(from)), q = letterbox_.ToPixel(map.Apply(to));
+    constexpr float kMargin = 1024;
+    const float low[2] = {static_cast<float>(clip_.x), static_cast<float>(clip_.y)};
+    const float high[2] = {static_cast<float>(clip_.x + clip_.w),
+                           static_cast<float>(clip_.y + clip_.h)};
+    const float start[2] = {p.x, p.y}, end[2] = {q.x, q.y};
+    bool far = false;
+    for (int axis = 0; axis < 2; ++axis)
+        for (float v : {start[axis], end[axis]})
+            far = far || !(v >= low[axis] - kMargin && v <= high[axis] + kMargin);
+    if (!far) return true;
+    // Local x runs with u; local y runs against v (the quad's top takes the texture's first row).
+    float* localFrom[2] = {&from.x, &from.y};
+    float* localTo[2] = {&to.x, &to.y};
+    float* texFrom[2] = {&uvFrom.x, &uvTo.y};
+    float* texTo[2] = {&uvTo.x, &uvFrom.y};
+    for (int axis = 0; axis < 2; ++axis) {
+        const float along = end[axis] - start[axis];
+        if (!(std::abs(along) > 1e-6f)) continue;
+        float t0 = (low[axis] - 1 - start[axis]) / along, t1 = (high[axis] + 1 - start[axis]) / along;
+        if (t0 > t1) std::swap(t0, t1);
+        t0 = std::max(t0, 0.0f);
+        t1 = std::min(t1, 1.0f);
+        if (!(t0 < t1)) return false;
+        const float l0 = *localFrom[axis], l1 = *localTo[axis], u0 = *texFrom[axis], u1 = *texTo[axis];
+        *localFrom[axis] = l0 + (l1 - l0) * t0;
+        *localTo[axis] = l0 + (l1 - l0) * t1;
+        *texFrom[axis] = u0 + (u1 - u0) * t0;
+        *texTo[axis] = u0 + (u1 - u0) * t1;
+    }
+    return true;
+}
+
 void SdlRenderer::TexturedQuad(SDL_Texture* texture, const Affine2D& map, Vec2 from, Vec2 to,
                                Vec2 uvFrom, Vec2 uvTo, SDL_Color color) {
+    // SDL's software rasteriser overflows (and crashes) on a textured triangle of large area,
+    // which cutting a far-reaching quad into triangles would make: an upright one is cut to
+    // the clip as a quad, still copied as a rectangle.
+    if (map.b == 0 && map.c == 0 && !CropUprightQuad(map, from, to, uvFrom, uvTo)) return;
     // Local y goes up and texture v goes down: the quad's top edge takes the texture's first row.
     // Listed from the top-left, an upright quad is recognised by SDL and copied as a rectangle,
     // many times faster in software than sampling triangles.

@@ -91,6 +91,9 @@ class SdlRenderer {
     void FillQuad(const Affine2D& map, Vec2 from, Vec2 to, SDL_Color color);
     void TexturedQuad(SDL_Texture* texture, const Affine2D& map, Vec2 from, Vec2 to, Vec2 uvFrom,
                       Vec2 uvTo, SDL_Color color);
+    // Cuts an upright quad that reaches far past the clip down to the clip, with its texture
+    // places; false when none of it is inside.
+    bool CropUprightQuad(const Affine2D& map, Vec2& from, Vec2& to, Vec2& uvFrom, Vec2& uvTo) const;
     void Submit(SDL_Texture* texture);
     // The part of the segment from p to q within margin of the clip, as fractions of its length
     // from p; false when none of it is.
