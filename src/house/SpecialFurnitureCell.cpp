@@ -13,6 +13,7 @@
 #include "house/SpecialFurnitureProgress.h"
 #include "house/UnlockSpecialFurnitureEvent.h"
 #include "platform/Log.h"
+#include "ui/PlaySoundCommand.h"
 
 namespace quistel {
 
@@ -84,6 +85,7 @@ void SpecialFurnitureCell::InitData(const std::string& name) {
         SetMask(2);
         if (button != nullptr)
             button->AddListener([this] {
+                GetContainer().SendCommand(PlaySoundCommand(SoundType::ClickSound));
                 GetContainer().SendCommand(CompoundSpecialFurnitureCommand(
                     name_, [this](const std::string& key) { InitData(key); }));
             });
