@@ -27,7 +27,8 @@ void SpecialFurnitureCollectionWindow::OnEnable() {
     Node* model = FurnitureViewParts::At(root, kCellPath);
     auto* system = GetContainer().GetSystem<ISpecialFurnitureSystem>();
     if (content == nullptr || model == nullptr || system == nullptr) return;
-    for (Node* cell : cells_) cell->Destroy();
+    for (const auto& cell : cells_)
+        if (auto node = cell.lock()) node->Destroy();
     cells_.clear();
     model->SetActive(false);
     const float height = model->RectSize().y;
@@ -40,20 +41,25 @@ void SpecialFurnitureCollectionWindow::OnEnable() {
         auto* view = cell->AddComponent<SpecialFurnitureCell>();
         view->onDetail = [](const std::string& key) { OpenDetail(key); };
         view->InitData(name);
-        cells_.push_back(cell);
+        cells_.push_back(cell->SharedFromThis());
     }
     auto* list = content->Parent()->GetComponent<ScrollList>();
     if (list == nullptr) return;
-    list->SetDataSource(
-        {[this] { return static_cast<int>(cells_.size()); }, [height](int) { return height; },
-         [this](ScrollList&, int index) { return cells_[static_cast<std::size_t>(index)]; }});
+    list->SetDataSource({[this] { return static_cast<int>(cells_.size()); },
+                         [height](int) { return height; },
+                         [this](ScrollList&, int index) {
+                             return cells_[static_cast<std::size_t>(index)].lock().get();
+                         }});
     list->ReloadData();
 }
 
 std::vector<SpecialFurnitureCell*> SpecialFurnitureCollectionWindow::Cells() const {
     std::vector<SpecialFurnitureCell*> cells;
-    for (Node* cell : cells_)
-        if (auto* view = cell->GetComponent<SpecialFurnitureCell>()) cells.push_back(view);
+    for (const auto& cell : cells_) {
+        auto node = cell.lock();
+        if (node && !node->IsDestroyed())
+            if (auto* view = node->GetComponent<SpecialFurnitureCell>()) cells.push_back(view);
+    }
     return cells;
 }
 

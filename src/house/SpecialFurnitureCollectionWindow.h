@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,8 @@ class SpecialFurnitureCollectionWindow : public BaseWindow {
     void Back();
     static void OpenDetail(const std::string& key);
 
-    std::vector<Node*> cells_;
+    // The cards of the instance on screen; a closed window's instance is gone with them.
+    std::vector<std::weak_ptr<Node>> cells_;
 };
 
 }  // namespace quistel

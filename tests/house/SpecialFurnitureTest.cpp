@@ -243,6 +243,17 @@ TEST_F(SpecialFurnitureTest, TheCollectionShowsEveryPieceInOrderAndAssemblesARea
         Tap(Root(WindowType::SpecialFurnitureCollectionWindow)->Find("SafeArea/Top/BackBtn")));
     EXPECT_EQ(bookDots_, std::vector<int>{2});
     EXPECT_FALSE(Visible(WindowType::SpecialFurnitureCollectionWindow));
+
+    // Shown again, it holds one card per piece, the assembled one as it is now.
+    auto& again = OpenCollection();
+    ASSERT_EQ(again.Cells().size(), 5u);
+    EXPECT_EQ(Card(again, "AirCondition")->MaskState(), 0);
+    int shownCards = 0;
+    for (Node* child : Root(WindowType::SpecialFurnitureCollectionWindow)
+                           ->Find(SpecialFurnitureCollectionWindow::kContentPath)
+                           ->Children())
+        shownCards += child->ActiveSelf() ? 1 : 0;
+    EXPECT_EQ(shownCards, 5);
 }
 
 // Each state of a piece gives its own button, and the bar never divides by a count of 0.
