@@ -1,5 +1,8 @@
 #include "house/HouseScene.h"
 
+#include <cstdint>
+#include <tuple>
+
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/widgets/Image.h"
@@ -26,21 +29,26 @@ std::shared_ptr<Node> Covering(const char* name) {
 
 Node* AddStretched(Node& parent, const char* name) { return parent.AddChild(Covering(name)); }
 
-// A soft bright band crossing the background and a faint veil over all of it.
+// A soft bright band crossing the background and a faint veil over all of it. The band is
+// three upright strips laid over each other, brightest in the middle: upright boxes are what
+// the software renderer fills fastest, and the shine runs for two and a half seconds.
 Node* AddShine(Node& bg, const HouseLayout& layout) {
     Node* shine = AddStretched(bg, "Shine");
-    AddStretched(*shine, "Veil")->AddComponent<Image>()->color = {255, 252, 242, 70};
+    AddStretched(*shine, "Veil")->AddComponent<Image>()->color = {255, 252, 242, 60};
     Node* band = shine->AddChild("Band");
     band->anchorMin = band->anchorMax = {0, 0};
     band->position = {0, layout.world.y / 2};
-    band->size = {240, layout.world.y * 1.6f};
-    band->rotation = -18;
-    auto* light = band->AddComponent<Image>();
-    light->color = {255, 251, 238, 140};
-    light->cornerRadius = 120;
-    light->raycastTarget = false;
-    for (Node* part : shine->Children())
-        if (auto* image = part->GetComponent<Image>()) image->raycastTarget = false;
+    band->size = {260, layout.world.y};
+    for (auto [name, width, alpha] : {std::tuple{"Halo", 260.0f, 40}, std::tuple{"Glow", 150.0f, 55},
+                                      std::tuple{"Core", 60.0f, 70}}) {
+        Node* strip = band->AddChild(name);
+        strip->anchorMin = {0.5f, 0};
+        strip->anchorMax = {0.5f, 1};
+        strip->size = {width, 0};
+        strip->AddComponent<Image>()->color = {255, 251, 238, static_cast<std::uint8_t>(alpha)};
+    }
+    for (Node* part : {shine->Find("Veil"), band->Find("Halo"), band->Find("Glow"), band->Find("Core")})
+        part->GetComponent<Image>()->raycastTarget = false;
     shine->SetActive(false);
     return shine;
 }
