@@ -243,9 +243,12 @@ GameOperations::Answer GameOperations::RunSaveArchive(const std::string& body) {
     // What is kept comes back at the next login: only an archive the game can load is.
     if (!SaveArchiveText::IsLoadable(archive.archive()))
         return Reply(answer, AccRecCode::DataInvalid);
-    const ServerStore::StoredArchive stored{version, archive.archive(), archive.check()};
-    // Uploads may overtake each other on the way: an older archive never replaces a newer one.
-    switch (store_.SaveArchive(request.auth().uid(), stored, clock_->UnixSeconds())) {
+    const ServerStore::StoredArchive stored{version, archive.archive(), archive.check(),
+                                            clock_->UnixSeconds()};
+    // Uploads may overtake each other on the way, and two servers may take them at once: an
+    // older archive never replaces a newer one. Of two saves in one second the first stays,
+    // on whichever server it arrived; the same one sent again (its answer was lost) is taken.
+    switch (store_.SaveArchive(request.auth().uid(), stored)) {
         case ServerStore::Status::Ok:
             return Reply(answer, AccRecCode::Suc);
         case ServerStore::Status::Outdated:

@@ -102,7 +102,7 @@ bool GameServer::Start(std::string* error) {
             "or bind a loopback address");
 
     std::string reason;
-    store_ = ServerStore::Open(options_.dbPath, &reason);
+    store_ = ServerStore::Open(options_.dbPath, options_.store, &reason);
     if (!store_) return fail(reason);
     operations_ = std::make_unique<GameOperations>(*store_, options_.secrets,
                                                    options_.reviewVersion, options_.clock);

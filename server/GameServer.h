@@ -10,6 +10,7 @@
 #include "net/LoginSecrets.h"
 #include "server/FaultInjector.h"
 #include "server/ServerLimits.h"
+#include "server/StoreSettings.h"
 
 namespace httplib {
 class ContentReader;
@@ -24,7 +25,9 @@ class GuardedHttpServer;
 class ServerStore;
 
 struct ServerOptions {
+    // A SQLite file or a "postgresql://" address (ServerStore::Open).
     std::string dbPath;
+    StoreSettings store;
     std::string bindAddress = "127.0.0.1";
     int port = 0;                   // 0 = any free port
     std::string certFile, keyFile;  // both set = HTTPS
@@ -40,7 +43,7 @@ struct ServerOptions {
 
 // The local game server: the seven operations of the game's protocol over HTTP (or HTTPS),
 // each a POST to "/<operation>" whose body is one encoded request message and whose answer
-// is one encoded answer message, with accounts and archives in SQLite. Serves on its own
+// is one encoded answer message, with accounts and archives in its store. Serves on its own
 // threads from Start to Stop.
 class GameServer {
   public:
@@ -49,11 +52,11 @@ class GameServer {
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
 
-    // Opens the database, binds and starts serving; returns once connections are accepted.
+    // Opens the store, binds and starts serving; returns once connections are accepted.
     // False, with the reason in error (and the log), when any of that fails. Plain HTTP is
     // refused on an address other than loopback: passwords travel in these messages.
     bool Start(std::string* error = nullptr);
-    // Waits for the requests under way (a delayed one is cut short) and closes the database.
+    // Waits for the requests under way (a delayed one is cut short) and closes the store.
     void Stop();
     bool IsRunning() const;
 

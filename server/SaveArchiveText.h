@@ -1,5 +1,8 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace quistel {
@@ -12,6 +15,12 @@ namespace SaveArchiveText {
 // Whether text is such an archive around a valid save. Why not is left unsaid: the
 // reader's reasons quote the text, and the archive is the player's.
 bool IsLoadable(std::string_view text);
+
+// The save inside such an archive; nothing when text is not one.
+std::optional<nlohmann::ordered_json> SaveOf(std::string_view text);
+
+// The archive of a save, written as the game writes its own.
+std::string Of(const nlohmann::ordered_json& save);
 
 }  // namespace SaveArchiveText
 

@@ -1,22 +1,21 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
+#include <string_view>
+#include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "server/StoreSettings.h"
 
 namespace quistel {
 
-// The local server's accounts and archives in one SQLite file (WAL journal). One connection
-// serves every request thread, one statement at a time behind a mutex; every statement is
-// prepared once at opening and takes its values only through bindings.
+// The server's accounts and archives, in a SQLite file or a PostgreSQL database. Every
+// operation is safe from many request threads at once, and, on one database, from several
+// servers at once.
 class ServerStore {
   public:
-    // Outdated: an archive older than the stored one, which stays.
+    // Outdated: an archive not newer than the stored one, which stays.
     enum class Status { Ok, Missing, Failed, Outdated };
 
     template <class T>
@@ -30,48 +29,50 @@ class ServerStore {
         std::int64_t version = 0;
         std::string archive;
         std::string check;
+        // When the server stored it, and the version it is a copy of when support staff
+        // restored it (0 for an upload).
+        std::int64_t saved = 0;
+        std::int64_t restoredFrom = 0;
     };
 
     // The values kept for an account's real-name check: nothing of the card itself.
     enum class RealName : int { NotChecked = 0, Adult = 1, Minor = 2 };
 
-    // Opens (creating when missing) the file and its tables. Null, with the reason in
-    // error, when the file cannot be opened or is not a database of ours; a file that is
-    // there is never overwritten.
-    static std::unique_ptr<ServerStore> Open(const std::filesystem::path& file, std::string* error);
-    ~ServerStore();
-    ServerStore(const ServerStore&) = delete;
-    ServerStore& operator=(const ServerStore&) = delete;
+    // The version of the tables this server makes and reads; a store of a later one is
+    // refused, an earlier one brought up to it at opening.
+    static constexpr int kSchemaVersion = 2;
+
+    // Opens the store at location (a SQLite file, made when missing, or a "postgresql://"
+    // address), makes or brings up its tables and takes its password key. Null, with the
+    // reason in error, when it cannot be opened, is not a store of ours, is of a later
+    // version or its key is not there; nothing of it is changed then.
+    static std::unique_ptr<ServerStore> Open(const std::string& location,
+                                             const StoreSettings& settings, std::string* error);
+    virtual ~ServerStore() = default;
 
     // A new account with the next unused user id; Failed when the database refuses it.
-    Found<std::int32_t> CreateAccount(const std::string& password, std::int64_t now);
-    Found<std::string> Password(std::int32_t uid);
-    Found<RealName> RealNameOf(std::int32_t uid);
-    Status SetRealName(std::int32_t uid, RealName value, std::int64_t now);
+    virtual Found<std::int32_t> CreateAccount(const std::string& password, std::int64_t now) = 0;
+    // The account's password as the game knows it.
+    virtual Found<std::string> Password(std::int32_t uid) = 0;
+    virtual Found<RealName> RealNameOf(std::int32_t uid) = 0;
+    virtual Status SetRealName(std::int32_t uid, RealName value, std::int64_t now) = 0;
 
-    Found<std::int64_t> ArchiveVersion(std::int32_t uid);
-    Found<StoredArchive> LoadArchive(std::int32_t uid);
-    // Replaces the account's archive with this one unless the stored one has a higher
-    // version (Outdated). The comparison and the write are one statement, so two uploads that
-    // arrive together cannot both pass the check.
-    Status SaveArchive(std::int32_t uid, const StoredArchive& archive, std::int64_t now);
+    // The current archive is the one of the highest version.
+    virtual Found<std::int64_t> ArchiveVersion(std::int32_t uid) = 0;
+    virtual Found<StoredArchive> LoadArchive(std::int32_t uid) = 0;
+    // The account's archives, newest (the current one) first; Missing for no account.
+    virtual Found<std::vector<StoredArchive>> Archives(std::int32_t uid) = 0;
+    // Makes this archive the account's current one when it is newer than the stored one;
+    // Outdated, and nothing changes, when it is older, or of the same version but other
+    // content. The same archive sent again is Ok and changes nothing. The comparison and the
+    // write are one transaction, so two uploads that meet, on one server or two, cannot both
+    // pass the check. The oldest archives past the history's length go.
+    virtual Status SaveArchive(std::int32_t uid, const StoredArchive& archive) = 0;
 
-  private:
+  protected:
     ServerStore() = default;
-    bool Prepare(std::string* error);
-    // Logs a failed step of the named statement (the database's reason, never a value).
-    void LogFailure(const char* what);
-
-    mutable std::mutex mutex_;
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* insertAccount_ = nullptr;
-    sqlite3_stmt* deleteAccount_ = nullptr;
-    sqlite3_stmt* selectPassword_ = nullptr;
-    sqlite3_stmt* selectRealName_ = nullptr;
-    sqlite3_stmt* updateRealName_ = nullptr;
-    sqlite3_stmt* selectVersion_ = nullptr;
-    sqlite3_stmt* selectArchive_ = nullptr;
-    sqlite3_stmt* upsertArchive_ = nullptr;
+    ServerStore(const ServerStore&) = delete;
+    ServerStore& operator=(const ServerStore&) = delete;
 };
 
 }  // namespace quistel

@@ -1,14 +1,20 @@
 #include <signal.h>
 
+#include <fmt/format.h>
+
 #include <CLI/CLI.hpp>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "net/LoginSecrets.h"
 #include "platform/Settings.h"
+#include "server/ArchiveRestore.h"
+#include "server/ArchiveSummary.h"
 #include "server/GameServer.h"
+#include "server/ServerStore.h"
 
 namespace {
 
@@ -34,18 +40,75 @@ fs::path FindResources(const std::string& option, const char* argv0) {
 #endif
 }
 
+std::string Field(const std::optional<long long>& value) {
+    return value ? std::to_string(*value) : "-";
+}
+
+std::string UtcTime(std::int64_t seconds) {
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    char text[32] = "-";
+    if (gmtime_r(&time, &parts) != nullptr)
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return text;
+}
+
+// The store the support commands work on; one that is not there is not made for them.
+std::unique_ptr<quistel::ServerStore> OpenForSupport(const std::string& location,
+                                                     const quistel::StoreSettings& settings) {
+    std::string error;
+    std::error_code ec;
+    if (!quistel::StoreSettings::IsPostgres(location) && !fs::exists(location, ec)) {
+        std::cerr << "quistel-server: there is no server database " << location << "\n";
+        return nullptr;
+    }
+    auto store = quistel::ServerStore::Open(location, settings, &error);
+    if (!store) std::cerr << "quistel-server: " << error << "\n";
+    return store;
+}
+
+int ListArchives(quistel::ServerStore& store, std::int32_t uid) {
+    const auto archives = store.Archives(uid);
+    if (archives.status == quistel::ServerStore::Status::Missing) {
+        std::cerr << "quistel-server: there is no account " << uid << "\n";
+        return EXIT_FAILURE;
+    }
+    if (!archives.Ok()) {
+        std::cerr << "quistel-server: the archives of account " << uid << " cannot be read\n";
+        return EXIT_FAILURE;
+    }
+    if (archives.value.empty()) {
+        std::cout << "account " << uid << " has no archive\n";
+        return EXIT_SUCCESS;
+    }
+    std::cout << "archives of account " << uid << ", newest first (the first is the current one):\n";
+    std::cout << fmt::format("{:<12} {:<20} {:>9} {:>6} {:>12} {:>8}  {}\n", "version",
+                             "saved (UTC)", "bytes", "level", "gold", "chapter", "restored from");
+    for (const auto& archive : archives.value) {
+        const auto summary = quistel::ArchiveSummary::Of(archive.archive);
+        std::cout << fmt::format("{:<12} {:<20} {:>9} {:>6} {:>12} {:>8}  {}\n", archive.version,
+                                 UtcTime(archive.saved), archive.archive.size(),
+                                 Field(summary.level), Field(summary.gold), Field(summary.chapter),
+                                 archive.restoredFrom != 0 ? std::to_string(archive.restoredFrom)
+                                                           : std::string());
+    }
+    return EXIT_SUCCESS;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Quistel's local game server: accounts, real-name checks and cloud saves"};
+    CLI::App app{"Quistel's game server: accounts, real-name checks and cloud saves"};
 
     std::string db;
     std::string resources;
     quistel::ServerOptions options;
     int port = -1;
-    app.add_option("--db", db, "the SQLite file of accounts and archives (created when missing)")
+    app.add_option("--db", db,
+                   "the SQLite file of accounts and archives (created when missing), or the "
+                   "address of a PostgreSQL database (postgresql://USER@HOST:PORT/NAME)")
         ->required()
-        ->option_text("FILE (required)");
+        ->option_text("FILE|URL (required)");
     app.add_option(
            "--port", port,
            "port to listen on, 0 for any free one (default: /server/httpsPort of the settings)")
@@ -72,9 +135,27 @@ int main(int argc, char** argv) {
     std::string settingsFile;
     app.add_option("--settings", settingsFile,
                    "a JSON settings file laid over the resources' defaults, member by member "
-                   "(the limits on clients: \"server\": {\"limits\": {...}})")
+                   "(the limits on clients: \"server\": {\"limits\": {...}}; the store: "
+                   "\"server\": {\"store\": {...}})")
         ->check(CLI::ExistingFile)
         ->option_text("FILE");
+
+    // Support staff's commands: they work on the store and serve nothing.
+    app.fallthrough();
+    app.require_subcommand(0, 1);
+    std::int32_t uid = 0;
+    std::int64_t version = 0;
+    auto* archives = app.add_subcommand(
+        "archives", "list an account's archives, newest (the current one) first, with each "
+                    "save's level, gold and chapter");
+    archives->add_option("UID", uid, "the account's user id")->required()->option_text(" ");
+    auto* restore = app.add_subcommand(
+        "restore", "make an earlier archive of an account its current one again (as a new "
+                   "version, which the game takes at its next login)");
+    restore->add_option("UID", uid, "the account's user id")->required()->option_text(" ");
+    restore->add_option("VERSION", version, "the version of the archive, as listed")
+        ->required()
+        ->option_text(" ");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -92,6 +173,20 @@ int main(int argc, char** argv) {
     }
     options.secrets = quistel::LoginSecrets::FromSettings(settings);
     options.dbPath = db;
+    options.store = quistel::StoreSettings::FromSettings(settings);
+    if (archives->parsed() || restore->parsed()) {
+        auto store = OpenForSupport(db, options.store);
+        if (!store) return EXIT_FAILURE;
+        if (archives->parsed()) return ListArchives(*store, uid);
+        const auto outcome = quistel::ArchiveRestore::Restore(*store, uid, version, options.secrets,
+                                                              std::time(nullptr));
+        if (outcome.status != quistel::ServerStore::Status::Ok) {
+            std::cerr << "quistel-server: " << outcome.message << "\n";
+            return EXIT_FAILURE;
+        }
+        std::cout << outcome.message << "\n";
+        return EXIT_SUCCESS;
+    }
     options.port = port >= 0 ? port : static_cast<int>(settings.GetInt("/server/httpsPort", 16306));
     options.limits = quistel::ServerLimits::FromSettings(settings);
 

@@ -13,6 +13,7 @@
 #include "server/GameServer.h"
 #include "server/ServerFaultSwitch.h"
 #include "server/ServerLimits.h"
+#include "server/StoreSettings.h"
 
 namespace quistel {
 
@@ -43,6 +44,7 @@ bool EmbeddedServer::StartIfNoHost() {
     options.secrets = LoginSecrets::Current();
     options.reviewVersion = env.settings.GetString("/server/reviewVersion");
     options.limits = ServerLimits::FromSettings(env.settings);
+    options.store = StoreSettings::FromSettings(env.settings);
     // The server's own threads read the time, so it keeps to the computer's clock rather
     // than the engine's virtual one.
     auto server = std::make_unique<GameServer>(std::move(options));

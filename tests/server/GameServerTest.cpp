@@ -245,7 +245,7 @@ TEST_F(GameServerTest, AccountBoundOperationsRefuseAnUnknownUserAndAWrongDigest)
     }
     // Nothing above reached the account: no archive, no real-name verdict.
     EXPECT_EQ(CodeOf("get-arch-v", AuthFor(guest)), Code(AccRecCode::LoadEmpty));
-    auto store = ServerStore::Open(dir_ / "server.db", nullptr);
+    auto store = ServerStore::Open((dir_ / "server.db").string(), {}, nullptr);
     ASSERT_TRUE(store);
     EXPECT_EQ(store->RealNameOf(guest.uid).value, ServerStore::RealName::NotChecked);
 }
@@ -280,14 +280,30 @@ TEST_F(GameServerTest, ArchiveSaveVersionAndDownloadRoundTrip) {
     const auto kept = Call<quistel::Archive>("get-archive", AuthFor(guest));
     EXPECT_EQ(kept.version(), version);
     EXPECT_EQ(kept.archive(), first);
-    // The same version again (an upload whose answer was lost) and a newer one replace it.
-    for (const auto& [text, newVersion] :
-         {std::pair<std::string, std::int32_t>{R"({"GameData":"{\"Skin\":\"again\"}"})", version},
-          std::pair<std::string, std::int32_t>{R"({"GameData":"{\"Skin\":\"newer\"}"})", version + 1}}) {
-        EXPECT_EQ(CodeOf("save-archive", SaveRequest(guest, text, newVersion)), 1);
-        const auto replaced = Call<quistel::Archive>("get-archive", AuthFor(guest));
-        EXPECT_EQ(replaced.version(), newVersion);
-        EXPECT_EQ(replaced.archive(), text);
+    // The same upload again (its answer was lost) is taken and changes nothing. Another save
+    // of the same second is refused as an older one is, so the first to arrive stays, on
+    // whichever server it arrived. A newer one replaces it.
+    const std::string sameSecond = R"({"GameData":"{\"Skin\":\"same second\"}"})";
+    const std::string newer = R"({"GameData":"{\"Skin\":\"newer\"}"})";
+    struct Upload {
+        const char* what;
+        const std::string& text;
+        std::int32_t version;
+        int code;
+        const std::string& stored;
+    };
+    const Upload uploads[] = {
+        {"the same upload again", first, version, 1, first},
+        {"another save of the same second", sameSecond, version, Code(AccRecCode::SaveOutdated),
+         first},
+        {"a newer save", newer, version + 1, 1, newer},
+    };
+    for (const Upload& upload : uploads) {
+        SCOPED_TRACE(upload.what);
+        EXPECT_EQ(CodeOf("save-archive", SaveRequest(guest, upload.text, upload.version)),
+                  upload.code);
+        const auto stored = Call<quistel::Archive>("get-archive", AuthFor(guest));
+        EXPECT_EQ(stored.archive(), upload.stored);
     }
 
     // Archives belong to their account.
@@ -395,7 +411,7 @@ TEST_F(GameServerTest, RealNameCheckAcceptsOnlyAWellFormedCardAndKeepsOnlyTheVer
             }
     }
 
-    auto store = ServerStore::Open(dir_ / "server.db", nullptr);
+    auto store = ServerStore::Open((dir_ / "server.db").string(), {}, nullptr);
     ASSERT_TRUE(store);
     for (const auto& [uid, c] : checked)
         EXPECT_EQ(store->RealNameOf(uid).value, c->stored) << c->what;

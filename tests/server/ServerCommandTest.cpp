@@ -1,17 +1,11 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <chrono>
 #include <fstream>
-#include <iterator>
-#include <optional>
 #include <sstream>
-#include <thread>
 
+#include "ServerProcess.h"
 #include "net/AccRecCode.h"
 #include "net/ArchiveVersion.h"
 #include "net/AuthHelper.h"
@@ -20,96 +14,15 @@
 #include "platform/Settings.h"
 #include "support/TestEnvironment.h"
 
-extern char** environ;
-
 namespace quistel::test {
 namespace {
 
 namespace fs = std::filesystem;
-using std::chrono::milliseconds;
-using std::chrono::steady_clock;
-
-// The server program is built beside the game.
-fs::path ServerProgram() {
-    return fs::path(QUISTEL_BINARY).parent_path() / "quistel-server";
-}
-
-std::string FileText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// quistel-server with these arguments, its standard output and error in one file.
-class ServerProcess {
-  public:
-    ServerProcess(const std::vector<std::string>& arguments, fs::path output)
-        : output_(std::move(output)) {
-        std::vector<std::string> all{ServerProgram().string()};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (auto& argument : all) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~ServerProcess() {
-        if (pid_ > 0 && !exitCode_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    ServerProcess(const ServerProcess&) = delete;
-    ServerProcess& operator=(const ServerProcess&) = delete;
-
-    // The address after "listening on ", once the server has written it.
-    std::optional<std::string> WaitForAddress() {
-        const auto deadline = steady_clock::now() + std::chrono::seconds(20);
-        while (steady_clock::now() < deadline && !Exited()) {
-            const std::string text = FileText(output_);
-            const auto at = text.find("listening on ");
-            if (at != std::string::npos) {
-                const auto end = text.find_first_of(" \r\n", at + 13);
-                if (end != std::string::npos) return text.substr(at + 13, end - at - 13);
-            }
-            std::this_thread::sleep_for(milliseconds(20));
-        }
-        return std::nullopt;
-    }
-
-    // The exit code, waiting at most a while for it.
-    std::optional<int> WaitForExit() {
-        const auto deadline = steady_clock::now() + std::chrono::seconds(20);
-        while (steady_clock::now() < deadline && !Exited())
-            std::this_thread::sleep_for(milliseconds(20));
-        return exitCode_;
-    }
-
-    pid_t Pid() const { return pid_; }
-    std::string Output() const { return FileText(output_); }
-
-  private:
-    bool Exited() {
-        if (exitCode_) return true;
-        int status = 0;
-        if (pid_ <= 0 || waitpid(pid_, &status, WNOHANG) != pid_) return false;
-        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return true;
-    }
-
-    fs::path output_;
-    pid_t pid_ = -1;
-    std::optional<int> exitCode_;
-};
 
 class ServerCommandTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!fs::exists(ServerProgram())) GTEST_SKIP() << ServerProgram() << " is not built";
+        if (!fs::exists(ServerProgramPath())) GTEST_SKIP() << ServerProgramPath() << " is not built";
         dir_ = MakeTempDir("quistel-server-cli");
     }
     void TearDown() override {

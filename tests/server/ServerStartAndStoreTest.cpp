@@ -66,7 +66,7 @@ TEST_F(ServerStartAndStoreTest, AccountsArchivesAndVerdictsSurviveARestartOnTheS
     EXPECT_NE(RegisterGuest().uid, guest.uid) << "a user id is never given twice";
 
     StopServer();
-    auto store = ServerStore::Open(DbFile(), nullptr);
+    auto store = ServerStore::Open(DbFile().string(), {}, nullptr);
     ASSERT_TRUE(store);
     EXPECT_EQ(store->RealNameOf(guest.uid).value, ServerStore::RealName::Adult);
     store.reset();
