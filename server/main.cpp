@@ -86,11 +86,12 @@ int ListArchives(quistel::ServerStore& store, std::int32_t uid) {
                              "saved (UTC)", "bytes", "level", "gold", "chapter", "restored from");
     for (const auto& archive : archives.value) {
         const auto summary = quistel::ArchiveSummary::Of(archive.archive);
-        std::cout << fmt::format("{:<12} {:<20} {:>9} {:>6} {:>12} {:>8}  {}\n", archive.version,
-                                 UtcTime(archive.saved), archive.archive.size(),
-                                 Field(summary.level), Field(summary.gold), Field(summary.chapter),
-                                 archive.restoredFrom != 0 ? std::to_string(archive.restoredFrom)
-                                                           : std::string());
+        std::string line = fmt::format("{:<12} {:<20} {:>9} {:>6} {:>12} {:>8}", archive.version,
+                                       UtcTime(archive.saved), archive.archive.size(),
+                                       Field(summary.level), Field(summary.gold),
+                                       Field(summary.chapter));
+        if (archive.restoredFrom != 0) line += "  " + std::to_string(archive.restoredFrom);
+        std::cout << line << "\n";
     }
     return EXIT_SUCCESS;
 }
