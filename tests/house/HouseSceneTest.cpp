@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -8,11 +10,14 @@
 #include <vector>
 
 #include "engine/ParticleEffect.h"
+#include "engine/ResourceLoader.h"
 #include "house/FurnitureUpdateAnimEvent.h"
 #include "house/HouseFixture.h"
 #include "house/NormalFurnitureLevelCommand.h"
 #include "house/SpawnCarryAnimEvent.h"
 #include "platform/Log.h"
+#include "ui/CommonUI.h"
+#include "ui/WindowManager.h"
 
 namespace quistel::test {
 namespace {
@@ -318,6 +323,47 @@ TEST_F(HouseSceneTest, AStepInsideARecordLightsThePieceWithoutACarryIn) {
     EXPECT_TRUE(house_->suite->Find("Sofa/Effect_ShenJi")->ActiveSelf());
     Run(HouseSuite::kEffectSeconds + 0.1);
     EXPECT_FALSE(house_->suite->Find("Sofa/Effect_ShenJi")->ActiveSelf());
+}
+
+// The level-up particle leaves the piece once its light is over and flies over the windows
+// (in the notice layer) to the lobby's level text.
+TEST_F(HouseSceneTest, TheLevelUpParticleFliesOverTheWindowsToTheLobbysLevelText) {
+    const auto templates = MakeTempDir("quistel-house-ui");
+    {
+        std::ofstream lobby(templates / "LobbyWindow.json");
+        lobby << R"({"name": "LobbyWindow", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+          "children": [{"name": "SafeArea", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+            "children": [{"name": "Top", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 230]},
+              "children": [{"name": "SceneLevel", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+                "children": [{"name": "Progress", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+                  "children": [{"name": "SceneLvText", "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+                    "pos": [200, 20], "size": [80, 40]}}]}]}]}]}]})";
+    }
+    ResourceLoader::Get().SetGroupDir("ui", templates);
+    Template::ClearCache();
+    WindowManager::Instance().OpenWindow(WindowType::LobbyWindow);
+    Node* target = WindowManager::Instance().Find(WindowType::LobbyWindow)->GetRoot()->Find(TwoDEventListener::kLevelText);
+    ASSERT_NE(target, nullptr);
+    Init();
+    const Vec2 sofa = house_->suite->Find("Sofa/101")->WorldPosition();
+
+    Step("Sofa", 101);
+    Run(HouseSuite::kEffectSeconds - 0.05);
+    auto particleNow = [] { return UIRoot::GetNoticeStation().Find("Effect/Effect_ShenJi_fei"); };
+    EXPECT_TRUE(particleNow() == nullptr || !particleNow()->ActiveSelf());
+    Run(0.1);
+    Node* particle = particleNow();
+    ASSERT_NE(particle, nullptr);
+    EXPECT_TRUE(particle->ActiveSelf());
+    EXPECT_NEAR(particle->WorldPosition().x, sofa.x, 0.5);
+    EXPECT_NEAR(particle->WorldPosition().y, sofa.y, 0.5);
+    EXPECT_FALSE(house_->suite->Find("Sofa/Effect_ShenJi")->ActiveSelf());
+    Run(CommonUI::kParticleWait + CommonUI::kParticleFlight + 0.05);
+    EXPECT_FALSE(particle->ActiveSelf());
+    EXPECT_NEAR(particle->WorldPosition().x, target->WorldPosition().x, 0.5);
+    EXPECT_NEAR(particle->WorldPosition().y, target->WorldPosition().y, 0.5);
+    ResourceLoader::Get().ClearGroupDir("ui");
+    std::filesystem::remove_all(templates);
 }
 
 // The background follows the flat's level; only a different background shines.
