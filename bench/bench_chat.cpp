@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "boot/GameContents.h"
 #include "config/ChatExtendData.h"
 #include "config/LoadingChapterConf.h"
 #include "config/LoadingGameConf.h"
@@ -47,6 +48,7 @@ void InstallEnvironment() {
     const char* dir = mkdtemp(pattern.data());
     AppEnvironment::Install(AppEnvironment::Make(
         QUISTEL_SOURCE_RESOURCES, dir != nullptr ? dir : "/tmp", std::make_shared<ManualClock>()));
+    InstallGameContents();
 }
 
 ChatCellData Row(int i) {

@@ -7,6 +7,7 @@
 #include "app/EmbeddedServer.h"
 #include "app/ExitCodes.h"
 #include "app/OpenAtStart.h"
+#include "boot/GameContents.h"
 #include "boot/GameManager.h"
 #include "boot/GameScenes.h"
 #include "core/IPlayerBaseSystem.h"
@@ -52,6 +53,7 @@ int RunHeadless(const GameRunOptions& options, std::ostream& out, std::ostream& 
     const EmbeddedServer::Scope server;
     SdlEnvironment::PrepareHeadless();
     SdlHeadless screen;
+    InstallGameContents();
     GameScenes::Register();
     GameScenes::Start();
     auto& engine = Engine::Get();
@@ -105,6 +107,7 @@ int RunWindowed(const GameRunOptions& options, std::ostream& out, std::ostream& 
     }
     const EmbeddedServer::Scope server;
     Audio::Install(std::make_unique<SdlAudio>());
+    InstallGameContents();
     GameScenes::Register();
     GameScenes::Start();
     if (options.openWindow) OpenWindowOnceInLobby(*options.openWindow);

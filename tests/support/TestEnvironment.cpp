@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "boot/GameContents.h"
 #include "platform/AppEnvironment.h"
 
 namespace quistel::test {
@@ -17,6 +18,7 @@ std::filesystem::path MakeTempDir(const std::string& prefix) {
 TestEnvironment::TestEnvironment(std::filesystem::path resourceRoot)
     : dataDir_(MakeTempDir("quistel-test")), clock_(std::make_shared<ManualClock>()) {
     AppEnvironment::Install(AppEnvironment::Make(std::move(resourceRoot), dataDir_, clock_));
+    InstallGameContents();
 }
 
 TestEnvironment::~TestEnvironment() {
