@@ -16,7 +16,8 @@ namespace {
 // Marks a database file as the server's ("QSTS"), so pointing --db at some other SQLite
 // file is refused instead of writing tables into it.
 constexpr int kApplicationId = 0x51535453;
-constexpr int kBusyTimeoutMs = 2000;
+// How long a write waits for another process's (a support command beside a busy server).
+constexpr int kBusyTimeoutMs = 5000;
 
 // Each step brings the tables from the version before it to its own. Version 1 kept one
 // archive per account and the passwords as they were sent; version 2 keeps a history of

@@ -150,7 +150,10 @@ PostgresCluster* PostgresCluster::Shared(bool& installed, std::string& why) {
 }
 
 bool PostgresCluster::Start(const fs::path& programs, std::string& why) {
-    std::string pattern = (fs::temp_directory_path() / "quistel-pg-XXXXXX").string();
+    // Run as root, the cluster belongs to "nobody", who must reach its folder: a private
+    // TMPDIR would not do, the shared /tmp does.
+    const fs::path base = geteuid() == 0 ? fs::path("/tmp") : fs::temp_directory_path();
+    std::string pattern = (base / "quistel-pg-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         why = "cannot make a temporary folder for the cluster";
         return false;
