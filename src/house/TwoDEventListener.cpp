@@ -88,6 +88,11 @@ void TwoDEventListener::Init2D() {
     Bind();
     auto& game = QuistelGame::Interface();
     if (suite != nullptr && suite->ChildCount() == 0) HouseSuite::Build(*suite, layout);
+    // What an earlier build showed (another account's furniture) goes first.
+    if (suite != nullptr)
+        for (Node* group : suite->Children())
+            for (Node* child : group->Children())
+                if (child->Name() != HouseSuite::kEffect) child->SetActive(false);
     if (auto* player = game.GetModel<IPlayerBaseModel>()) UpdateBg(player->Skin().Value());
     std::vector<std::pair<std::string, int>> shown;
     if (auto* normal = game.GetModel<INormalFurnitureModel>())

@@ -54,8 +54,9 @@ protected:
     UnregisterList handles_;
 };
 
-// What the house shows after it is built: exactly the record in force of every bought slot
-// and assembled piece, with its decoration when the decoration's buff is owned.
+// What the house shows after each rebuild: exactly the record in force of every bought slot
+// and assembled piece, with its decoration when the decoration's buff is owned, whatever an
+// earlier rebuild showed (another account's furniture, say).
 TEST_F(HouseSceneTest, InitShowsExactlyTheRecordsInForceAndOwnedDecorations) {
     struct Case {
         const char* name;
@@ -82,7 +83,6 @@ TEST_F(HouseSceneTest, InitShowsExactlyTheRecordsInForceAndOwnedDecorations) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Rebuild();
         auto& normal = Game().GetModel<INormalFurnitureModel>()->NormalFurnitureDict();
         normal.at("Sofa") = c.sofa;
         normal.at("Bed") = c.bed;
