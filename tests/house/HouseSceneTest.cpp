@@ -125,6 +125,21 @@ TEST_F(HouseSceneTest, GroupsHoldEveryRecordOfTheirChainAtTheLayoutsPlace) {
     EXPECT_EQ(house_->suite->Find("WorkDesk/1101")->GetComponent<Image>()->group, "jzjj");
 }
 
+// A new container (the save cleared and another account in) is listened to from the next
+// frame on, its player's background included; the old one is heard no more.
+TEST_F(HouseSceneTest, TheHouseListensToANewContainerFromTheNextFrame) {
+    Init();
+    Boot();
+    StartPlayer();
+    Game().GetModel<INormalFurnitureModel>()->NormalFurnitureDict().at("Bed") = {601, 1, 2, 1};
+    Engine::Get().Step(kFrame);
+    Init();
+    EXPECT_EQ(Shown("Bed"), "601");
+    Player().Skin().SetValue("bg_level3");
+    EXPECT_EQ(Background(), "bg_level3");
+    EXPECT_TRUE(house_->Shining());
+}
+
 // A decoration won later appears with the rebuild that follows the reward.
 TEST_F(HouseSceneTest, ADecorationWonLaterAppearsAfterTheRebuild) {
     Init();
