@@ -32,6 +32,8 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/LayoutRebuilder.h"
 #include "engine/widgets/ScrollList.h"
+#include "house/NpcCell.h"
+#include "house/NpcDetailWindow.h"
 #include "net/LoginUIWin.h"
 #include "net/RealNameWin.h"
 #include "progress/AllSgltSc.h"
@@ -166,13 +168,20 @@ Texts LevelNumbers() {
     });
 }
 
+// "+N", built by appending: GCC 12 warns falsely on "+" + text.
+std::string PlusNumber(int n) {
+    std::string text = "+";
+    text += std::to_string(n);
+    return text;
+}
+
 // "+N" with the largest reward count a level pays.
 Texts RewardCounts() {
     const int most = Largest(Shipped().group, [](const GroupConfig& g) {
         return std::max(
             {g.BasicItemNum, g.ItemNum1, g.ItemNum2, g.ItemNum3, g.ItemNum4, g.ItemNum5});
     });
-    return {"+" + std::to_string(most)};
+    return {PlusNumber(most)};
 }
 
 // The account window's note on what clearing the local save does, for a WeChat account and
@@ -198,6 +207,7 @@ Texts BannerTexts() {
         RealNameWin::kRefused,
         RewardedAdController::kNoVideo,
         ChapterPageCellView::kLockedTip,
+        NpcCell::kTooFewPieces,
         // EnterGameWin: the login, and why clearing the local save stopped
         "登入成功",
         "手机登入成功",
@@ -254,6 +264,35 @@ Texts StaminaTexts() {
     return {StrengthUISc::Format(99, 100, 0, period), StrengthUISc::Format(100, 100, 0, period)};
 }
 
+Texts NpcNames() {
+    return EachRow(Shipped().npcConfig, [](const NpcConfig& n) { return n.Name; });
+}
+
+Texts NpcDescriptions() {
+    return EachRow(Shipped().npcConfig, [](const NpcConfig& n) { return n.Desc; });
+}
+
+// A character's pieces bar: "held/needed" while short of its count (held never wider than
+// the count), "Max" once there.
+Texts NpcPieceTexts() {
+    Texts out = EachRow(Shipped().npcConfig, [](const NpcConfig& n) {
+        std::string text = std::to_string(n.CallreqItemCount);
+        text += "/";
+        text += std::to_string(n.CallreqItemCount);
+        return text;
+    });
+    out.push_back("Max");
+    return out;
+}
+
+Texts DecorationNames() {
+    return EachRow(Shipped().smallFurniture, [](const SmallFurniture& d) { return d.Name; });
+}
+
+Texts DecorationBuffs() {
+    return EachRow(Shipped().smallFurniture, [](const SmallFurniture& d) { return d.BuffDesc; });
+}
+
 Texts TipsTitles() {
     return {TheGameUtils::TIP_WIN_NAME, SaveFailureNoticeSc::kTitle};
 }
@@ -289,6 +328,29 @@ const std::vector<Source>& Sources() {
          }},
         {"ChapterPageCellView", "Card/DescImage/Viewport/Content/Text",
          [] { return EachRow(Shipped().npcConfig, [](const NpcConfig& n) { return n.Desc; }); }},
+        {"NpcCollectionWindow", "SafeArea/Scroll View/Viewport/Content/NpcCell/NickName", NpcNames},
+        {"NpcCollectionWindow", "SafeArea/Scroll View/Viewport/Content/NpcCell/Desc", NpcDescriptions},
+        {"NpcCollectionWindow", "SafeArea/Scroll View/Viewport/Content/NpcCell/Progress/ProgressText",
+         NpcPieceTexts},
+        {"NpcDetailWindow", "Panel/NpcNameBg/NpcName", NpcNames},
+        {"NpcDetailWindow", "Panel/DescBg/TextDesc", NpcDescriptions},
+        {"NpcDetailWindow", "Panel/Progress/ProgressText", NpcPieceTexts},
+        {"NpcDetailWindow", "Panel/BtnConfirm/Text",
+         [] {
+             return Texts{NpcDetailWindow::kConfirmText, NpcDetailWindow::kUnlockText};
+         }},
+        {"NpcUnlockWindow", "Panel/NpcNameBg/NpcName", NpcNames},
+        {"NpcUnlockWindow", "Panel/DescBg/TextDesc", NpcDescriptions},
+        {"SmallFurnitureCollectionWindow",
+         "Panel/Scroll View/Viewport/Content/SmallFurnitureCell/NameText", DecorationNames},
+        {"SmallFurnitureCollectionWindow",
+         "Panel/Scroll View/Viewport/Content/SmallFurnitureCell/BuffText", DecorationBuffs},
+        {"SmallFurnitureDetailWindow", "Panel/NpcNameBg/NpcName", DecorationNames},
+        {"SmallFurnitureDetailWindow", "Panel/BuffBg/BuffText", DecorationBuffs},
+        {"SmallFurnitureDetailWindow", "Panel/DescBg/DescText",
+         [] {
+             return EachRow(Shipped().smallFurniture, [](const SmallFurniture& d) { return d.Desc; });
+         }},
         {"ChapterWindow", "SafeArea/Top/Strength/TimeTxt", [] { return StaminaTexts(); }},
         {"LevelWindow", "SafeArea/Top/Strength/TimeTxt", [] { return StaminaTexts(); }},
         {"LevelWindow", "SafeArea/Top/Title", ChapterTitles},
@@ -355,7 +417,7 @@ const std::vector<Source>& Sources() {
         // The chat's "+1" and the stamina a video gives.
         {"EQIQWindow", "Txt",
          [] {
-             return Texts{"+1", "+" + std::to_string(GlobalValue("ADD_STREN_NUM", 6))};
+             return Texts{"+1", PlusNumber(GlobalValue("ADD_STREN_NUM", 6))};
          }},
         {"GoldCoinWindow", "GoldText",
          [] {
@@ -377,7 +439,7 @@ const std::vector<Source>& Sources() {
         {"PassWindow", "Reward/Cells/Cell5/CountText", RewardCounts},
         {"PassWindow", "Reward/Cells/Cell6/CountText", RewardCounts},
         {"WatchAdWindow", "Panel/Box/TextAdd",
-         [] { return Texts{"+" + std::to_string(GlobalValue("ADD_STREN_NUM", 6)) + "体力"}; }},
+         [] { return Texts{PlusNumber(GlobalValue("ADD_STREN_NUM", 6)) + "体力"}; }},
         {"Loading", "Slider/sliderProgessTxt",
          [] {
              return Texts{"100 %", Loading::kFaultText};
