@@ -48,6 +48,7 @@ void InstallEnvironment() {
     const char* dir = mkdtemp(pattern.data());
     AppEnvironment::Install(AppEnvironment::Make(
         QUISTEL_SOURCE_RESOURCES, dir != nullptr ? dir : "/tmp", std::make_shared<ManualClock>()));
+    ResourceLoader::Get().SetRoot(QUISTEL_SOURCE_RESOURCES);
     InstallGameContents();
 }
 

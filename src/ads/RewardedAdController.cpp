@@ -4,6 +4,7 @@
 
 #include "ads/AdCallbackListener.h"
 #include "ads/AdInitListener.h"
+#include "ads/AdVideoScreen.h"
 #include "core/OtherDataManager.h"
 #include "engine/Engine.h"
 #include "platform/AppEnvironment.h"
@@ -45,6 +46,7 @@ void RewardedAdController::OnEnable() {
     created_ = true;
     ReadPlacements();
     auto& network = AdNetwork::Get();
+    network.SetHost(std::make_shared<AdVideoScreen>());
     network.setLogDebug(true);
     rewardedVideo = network.GetRewardedVideo();
     Log::Get().info(fmt::format("DEBUG:: rewardedVideo == null : {0}", rewardedVideo == nullptr));

@@ -9,6 +9,7 @@
 #include "app/GameRun.h"
 #include "config/ContentChecker.h"
 #include "engine/EngineClock.h"
+#include "engine/ResourceLoader.h"
 #include "platform/AppEnvironment.h"
 #include "platform/DataFolderLock.h"
 #include "platform/Log.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
             clock = std::make_shared<quistel::EngineClock>(quistel::SystemClock().UnixSeconds());
         quistel::AppEnvironment::Install(
             quistel::AppEnvironment::Make(resourceRoot, dataDir, clock));
+        quistel::ResourceLoader::Get().SetRoot(resourceRoot);
     } catch (const std::exception& e) {
         // Resources without their settings: the game cannot start at all.
         std::cerr << "quistel: " << e.what() << "\n";

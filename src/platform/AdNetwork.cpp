@@ -4,21 +4,14 @@
 
 #include <fmt/format.h>
 
-#include "engine/Engine.h"
-#include "engine/Node.h"
-#include "engine/Template.h"
-#include "engine/widgets/Button.h"
-#include "engine/widgets/Label.h"
 #include "platform/AppEnvironment.h"
 #include "platform/Log.h"
-#include "ui/UIRoot.h"
 
 namespace quistel {
 
-// The video on the screen: its overlay, what is left of its countdown, and its placement.
+// The video on the screen: what is left of its countdown, and its placement.
 struct AdNetwork::Playing {
     std::string placementId;
-    std::weak_ptr<Node> overlay;
     int secondsLeft = 0;
 };
 
@@ -41,8 +34,6 @@ int FillSeconds() {
     return static_cast<int>(std::clamp<long long>(AppEnvironment::Get().settings.GetInt("/ads/fillSeconds", 5), 0, 3600));
 }
 
-std::string CountdownText(int seconds) { return fmt::format("{} 秒后可领取奖励", seconds); }
-
 }  // namespace
 
 AdNetwork& AdNetwork::Get() {
@@ -53,9 +44,7 @@ AdNetwork& AdNetwork::Get() {
 
 void AdNetwork::Reset() {
     auto& slot = Slot();
-    if (slot && slot->playing_) {
-        if (auto overlay = slot->playing_->overlay.lock()) overlay->Destroy();
-    }
+    if (slot && slot->playing_ && slot->host_) slot->host_->CloseVideo();
     slot.reset();
 }
 
@@ -69,9 +58,14 @@ AdNetwork::Mode AdNetwork::ModeFromSettings() {
 }
 
 void AdNetwork::initSDK(const std::string& appId, const std::string& appKey, InitListener listener) {
+    if (!host_) {
+        Log::Get().error("广告网络没有运行它的游戏，无法启动");
+        if (listener.initFail) listener.initFail("the network has no host");
+        return;
+    }
     std::weak_ptr<int> alive = alive_;
     const bool ok = !appId.empty() && !appKey.empty();
-    Engine::Get().GetScheduler().NextFrame([this, alive, ok, listener = std::move(listener)] {
+    host_->Later(0, [this, alive, ok, listener = std::move(listener)] {
         if (alive.expired()) return;
         if (!ok) {
             if (listener.initFail) listener.initFail("app id or app key is empty");
@@ -89,7 +83,7 @@ void AdNetwork::loadAd(const std::string& placementId, const std::map<std::strin
     loading_[placementId] = true;
     if (listener_ != nullptr) listener_->startLoadingADSource(placementId);
     std::weak_ptr<int> alive = alive_;
-    Engine::Get().GetScheduler().After(LoadSeconds(), [this, alive, placementId] {
+    host_->Later(LoadSeconds(), [this, alive, placementId] {
         if (!alive.expired()) FinishLoad(placementId);
     });
 }
@@ -126,9 +120,14 @@ void AdNetwork::showAd(const std::string& placementId, const std::map<std::strin
     if (debug_) Log::Get().debug("AdNetwork: show {} ({} extras)", placementId, extras.size());
     std::weak_ptr<int> alive = alive_;
     auto fail = [this, alive, placementId](const std::string& message) {
-        Engine::Get().GetScheduler().NextFrame([this, alive, placementId, message] {
+        auto tell = [this, alive, placementId, message] {
             if (!alive.expired() && listener_ != nullptr) listener_->onRewardedVideoAdPlayFail(placementId, message);
-        });
+        };
+        // A network that never started may have no host to answer through.
+        if (host_)
+            host_->Later(0, std::move(tell));
+        else
+            tell();
     };
     if (!hasAdReady(placementId)) {
         fail("no video is ready");
@@ -144,39 +143,26 @@ void AdNetwork::showAd(const std::string& placementId, const std::map<std::strin
         fail("video playback failed");
         return;
     }
-    auto overlay = Template::Instantiate(kOverlayTemplate);
-    if (!overlay) {
-        fail("no overlay to play the video on");
+    const int seconds = FillSeconds();
+    const bool opened = host_->OpenVideo(
+        seconds, [this, alive] { if (!alive.expired()) Countdown(); },
+        [this, alive] { if (!alive.expired()) SkipPlaying(); });
+    if (!opened) {
+        fail("no screen to play the video on");
         return;
     }
     playing_ = std::make_shared<Playing>();
     playing_->placementId = placementId;
-    playing_->secondsLeft = FillSeconds();
-    Node* node = UIRoot::GetNoticeStation().AddChild(std::move(overlay));
-    playing_->overlay = node->SharedFromThis();
-    if (Node* countdown = node->Find(kCountdownPath))
-        if (auto* label = countdown->GetComponent<Label>()) label->SetText(CountdownText(playing_->secondsLeft));
-    if (Node* skip = node->Find(kSkipPath))
-        if (auto* button = skip->GetComponent<Button>()) button->AddListener([this, alive] {
-            if (!alive.expired()) SkipPlaying();
-        });
+    playing_->secondsLeft = seconds;
     if (listener_ != nullptr) listener_->onRewardedVideoAdPlayStart(placementId);
-    if (playing_->secondsLeft <= 0) {
-        FinishVideo(true);
-        return;
-    }
-    Engine::Get().GetScheduler().Every(1, [this, alive] {
-        if (!alive.expired()) Countdown();
-    }, node);
+    if (seconds <= 0) FinishVideo(true);
 }
 
 void AdNetwork::Countdown() {
     if (!playing_) return;
     --playing_->secondsLeft;
     if (playing_->secondsLeft > 0) {
-        if (auto overlay = playing_->overlay.lock())
-            if (Node* countdown = overlay->Find(kCountdownPath))
-                if (auto* label = countdown->GetComponent<Label>()) label->SetText(CountdownText(playing_->secondsLeft));
+        host_->ShowSecondsLeft(playing_->secondsLeft);
         return;
     }
     FinishVideo(true);
@@ -190,7 +176,7 @@ void AdNetwork::FinishVideo(bool rewarded) {
     auto playing = std::move(playing_);
     playing_ = nullptr;
     const std::string placementId = playing->placementId;
-    if (auto overlay = playing->overlay.lock()) overlay->Destroy();
+    host_->CloseVideo();
     if (rewarded) {
         if (listener_ != nullptr) {
             listener_->onRewardedVideoAdPlayEnd(placementId);

@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace quistel {
+#include "platform/IAdNetworkHost.h"
 
-class Node;
+namespace quistel {
 
 // What a rewarded-video object reports, in the order a phone ad network would.
 class IRewardedVideoListener {
@@ -35,9 +35,9 @@ class IRewardedVideoListener {
 // The desktop stand-in for a rewarded-video ad network. It behaves as the settings under
 // "/ads" say: "mode" "fill" (every load fills, a video plays), "nofill" (every load fails
 // for want of an ad) or "fail" (loads fill but playing fails); a load answers after
-// "loadSeconds", and a video is a full-screen overlay on the notice layer counting down
-// "fillSeconds" before the reward is reported. Answers arrive as timed routines of the
-// engine, on the main thread, like a phone network's callbacks.
+// "loadSeconds", and a video plays on the host's screen counting down "fillSeconds" before
+// the reward is reported. Answers arrive through the host, on the main thread, like a phone
+// network's callbacks; a network without a host cannot start.
 class AdNetwork {
   public:
     enum class Mode { Fill, NoFill, Fail };
@@ -49,17 +49,15 @@ class AdNetwork {
     using RewardHandler = std::function<void(const nlohmann::json& callbackInfo)>;
     using SubscriptionId = std::uint64_t;
 
-    // The overlay's template and the names of its parts.
-    static constexpr const char* kOverlayTemplate = "AdOverlay";
-    static constexpr const char* kCountdownPath = "Panel/Countdown";
-    static constexpr const char* kSkipPath = "Panel/SkipBtn";
-
     // The process-wide network; Reset forgets everything (a test, a new run).
     static AdNetwork& Get();
     static void Reset();
 
     // The mode the settings name; an unknown name is reported and read as "fill".
     static Mode ModeFromSettings();
+
+    // The game the network runs in; given before initSDK.
+    void SetHost(std::shared_ptr<IAdNetworkHost> host) { host_ = std::move(host); }
 
     void setLogDebug(bool on) { debug_ = on; }
     bool LogDebug() const { return debug_; }
@@ -113,6 +111,7 @@ class AdNetwork {
     std::map<SubscriptionId, RewardHandler> rewardHandlers_;
     SubscriptionId nextSubscription_ = 1;
     nlohmann::json lastReward_;
+    std::shared_ptr<IAdNetworkHost> host_;
     std::shared_ptr<Playing> playing_;
     // Routines of an earlier network carry an older generation and do nothing.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

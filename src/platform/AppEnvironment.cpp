@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include "engine/ResourceLoader.h"
-
 namespace quistel {
 
 namespace {
@@ -26,7 +24,6 @@ AppEnvironment& AppEnvironment::Get() { return Current(); }
 void AppEnvironment::Install(AppEnvironment env) {
     std::error_code ec;
     std::filesystem::create_directories(env.dataDir, ec);
-    ResourceLoader::Get().SetRoot(env.resourceRoot);
     if (!env.clock) env.clock = std::make_shared<SystemClock>();
     Current() = std::move(env);
 }

@@ -20,8 +20,8 @@ public:
     std::filesystem::path SettingsFile() const { return dataDir / "settings.json"; }
 
     static AppEnvironment& Get();
-    // Replaces the current environment, creates the data folder and points the resource
-    // loader at the resource folder.
+    // Replaces the current environment and creates the data folder. The engine's resource
+    // loader is pointed at the resource folder by whoever installs the environment.
     static void Install(AppEnvironment env);
 
     // $XDG_DATA_HOME/quistel, or ~/.local/share/quistel.

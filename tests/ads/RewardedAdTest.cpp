@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/AdVideoScreen.h"
 #include "ads/RewardedAdController.h"
 #include "core/OtherDataManager.h"
 #include "engine/Engine.h"
@@ -54,11 +55,11 @@ protected:
         return ads;
     }
 
-    static Node* Overlay() { return UIRoot::GetNoticeStation().Find(AdNetwork::kOverlayTemplate); }
+    static Node* Overlay() { return UIRoot::GetNoticeStation().Find(AdVideoScreen::kOverlayTemplate); }
 
     static std::string Countdown() {
         Node* overlay = Overlay();
-        Node* label = overlay != nullptr ? overlay->Find(AdNetwork::kCountdownPath) : nullptr;
+        Node* label = overlay != nullptr ? overlay->Find(AdVideoScreen::kCountdownPath) : nullptr;
         return label != nullptr ? label->GetComponent<Label>()->Text() : "";
     }
 
@@ -122,7 +123,7 @@ TEST_F(RewardedAdTest, AVideoLeftEarlyPaysNothing) {
     ScopedLogCapture log;
     ads.showVideoAd(Stamina(), [&] { ++paid; });
     Run(1);
-    ASSERT_TRUE(Engine::Get().TapNode(*Overlay()->Find(AdNetwork::kSkipPath)));
+    ASSERT_TRUE(Engine::Get().TapNode(*Overlay()->Find(AdVideoScreen::kSkipPath)));
     Run(6);
     EXPECT_EQ(paid, 0);
     EXPECT_EQ(Overlay(), nullptr);
@@ -144,7 +145,7 @@ TEST_F(RewardedAdTest, AVideoLeftEarlyAfterAPaidOneStaysUnpaid) {
     ASSERT_EQ(first, 1);
     ads.showVideoAd(Stamina(), [&] { ++second; });
     Run(1);
-    ASSERT_TRUE(Engine::Get().TapNode(*Overlay()->Find(AdNetwork::kSkipPath)));
+    ASSERT_TRUE(Engine::Get().TapNode(*Overlay()->Find(AdVideoScreen::kSkipPath)));
     Run(1);
     AdNetwork::Get().RepeatLastReward();
     EXPECT_EQ(first, 1);

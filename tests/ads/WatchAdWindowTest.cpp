@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/AdVideoScreen.h"
 #include "ads/RewardedAdController.h"
 #include "ads/WatchAdWindow.h"
 #include "core/EventManager.h"
@@ -143,7 +144,7 @@ TEST_F(WatchAdWindowTest, UnderReviewTheStaminaComesAtOnce) {
     ASSERT_TRUE(Engine::Get().TapNode(*window.GetRoot()->FindDeep("WatchAdBtn")));
     EXPECT_EQ(StrengthGOSc::Instance().CurrStrenNum, 8);
     EXPECT_FALSE(window.IsVisible());
-    EXPECT_EQ(UIRoot::GetNoticeStation().Find(AdNetwork::kOverlayTemplate), nullptr);
+    EXPECT_EQ(UIRoot::GetNoticeStation().Find(AdVideoScreen::kOverlayTemplate), nullptr);
 }
 
 TEST_F(WatchAdWindowTest, NoVideoLeavesTheWindowOpenAndTheStaminaAsItWas) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "boot/GameContents.h"
+#include "engine/ResourceLoader.h"
 #include "platform/AppEnvironment.h"
 
 namespace quistel::test {
@@ -17,6 +18,7 @@ std::filesystem::path MakeTempDir(const std::string& prefix) {
 
 TestEnvironment::TestEnvironment(std::filesystem::path resourceRoot)
     : dataDir_(MakeTempDir("quistel-test")), clock_(std::make_shared<ManualClock>()) {
+    ResourceLoader::Get().SetRoot(resourceRoot);
     AppEnvironment::Install(AppEnvironment::Make(std::move(resourceRoot), dataDir_, clock_));
     InstallGameContents();
 }
