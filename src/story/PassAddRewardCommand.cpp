@@ -6,6 +6,7 @@
 #include "core/IPlayerBaseSystem.h"
 #include "house/AddSmallFurnitureAndBuffCommand.h"
 #include "house/IBagSystem.h"
+#include "house/InitTwoDCommand.h"
 #include "house/ISmallFurnitureModel.h"
 #include "house/UpdateFurnitureBuffToDiscountEvent.h"
 #include "platform/Log.h"
@@ -48,6 +49,8 @@ void PassAddRewardCommand::OnExecute() {
             if (owned == nullptr || std::find(owned->SmallFurnitureList().begin(), owned->SmallFurnitureList().end(),
                                               mItemId) == owned->SmallFurnitureList().end())
                 return;
+            // The house puts the new decoration on its furniture.
+            game.SendCommand(InitTwoDCommand());
             game.SendEvent(UpdateFurnitureBuffToDiscountEvent{});
             redType = 3;
             break;

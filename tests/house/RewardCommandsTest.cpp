@@ -6,6 +6,7 @@
 #include "house/AddSmallFurnitureAndBuffCommand.h"
 #include "house/UpdateFurnitureBuffToDiscountEvent.h"
 #include "house/IBagModel.h"
+#include "house/InitTwoDEvent.h"
 #include "platform/Log.h"
 #include "save/IStorage.h"
 #include "story/OutcomeFixture.h"
@@ -24,6 +25,7 @@ protected:
             [this](const UpdateBookRedPointEvent& e) { bookDots_.push_back(e.Value); }));
         handles_.push_back(Game().RegisterEvent<UpdateFurnitureBuffToDiscountEvent>(
             [this](const UpdateFurnitureBuffToDiscountEvent&) { ++discounts_; }));
+        handles_.push_back(Game().RegisterEvent<InitTwoDEvent>([this](const InitTwoDEvent&) { ++rebuilds_; }));
     }
     void TearDown() override {
         for (auto& h : handles_) h.UnRegister();
@@ -49,6 +51,7 @@ protected:
     std::vector<Unregister> handles_;
     std::vector<int> bookDots_;
     int discounts_ = 0;
+    int rebuilds_ = 0;
 };
 
 // What one reward of each kind leaves behind: it lands once, where its kind goes, with its
@@ -79,6 +82,7 @@ TEST_F(RewardCommandsTest, EachKindOfRewardLandsOnceWhereItBelongs) {
         ForgetRewards();
         bookDots_.clear();
         discounts_ = 0;
+        rebuilds_ = 0;
         const int gold = Player().GetMoney();
 
         Game().SendCommand(PassAddRewardCommand(c.type, c.item, c.count));
@@ -93,6 +97,7 @@ TEST_F(RewardCommandsTest, EachKindOfRewardLandsOnceWhereItBelongs) {
             EXPECT_EQ(RedList(type), type == c.redType ? std::vector<int>{c.item} : std::vector<int>{}) << type;
         EXPECT_EQ(bookDots_, std::vector<int>(static_cast<std::size_t>(c.bookDots), 0));
         EXPECT_EQ(discounts_, c.discounts);
+        EXPECT_EQ(rebuilds_, c.discounts) << "the house is rebuilt exactly when a decoration is won";
 
         // What was paid is in the save.
         Restart();
