@@ -19,6 +19,7 @@
 #include "config/ContentTables.h"
 #include "config/NarrationText.h"
 #include "config/TableFaults.h"
+#include "config/TableText.h"
 #include "core/FormatUtils.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -32,6 +33,10 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/LayoutRebuilder.h"
 #include "engine/widgets/ScrollList.h"
+#include "house/NormalFurnitureCell.h"
+#include "house/SpecialFurnitureCell.h"
+#include "house/SpecialFurnitureDetailWindow.h"
+#include "house/SpecialFurnitureProgress.h"
 #include "house/NpcCell.h"
 #include "house/NpcDetailWindow.h"
 #include "net/LoginUIWin.h"
@@ -293,6 +298,38 @@ Texts DecorationBuffs() {
     return EachRow(Shipped().smallFurniture, [](const SmallFurniture& d) { return d.BuffDesc; });
 }
 
+// Every step price of the furniture at no discount, as the cell shows it.
+Texts FurniturePrices() {
+    Texts out = {"0"};
+    for (const auto& [key, suite] : Shipped().normalSuite.records) {
+        const auto steps = suite ? TableText::StepList(suite->UpLevel) : std::nullopt;
+        if (!steps) continue;
+        for (const auto& step : *steps)
+            if (const auto price = TableText::ParseInt32(step)) out.push_back(FormatUtils::FormatMoney(*price));
+    }
+    return out;
+}
+
+// A special piece's fragments: far more held than asked for, the top and a missing piece.
+Texts FragmentCounts() {
+    return {"9999/" + std::to_string(Largest(Shipped().specialSuite, [](const SpecialSuite& s) {
+                return std::max(s.CallreqItemCount, s.UpLevelVount);
+            })),
+            SpecialFurnitureProgress::kMax, SpecialFurnitureCell::kUnavailableText};
+}
+
+Texts SpecialNames() {
+    return EachRow(Shipped().specialSuite, [](const SpecialSuite& s) { return s.Name; });
+}
+
+Texts SpecialDescriptions() {
+    return EachRow(Shipped().specialSuite, [](const SpecialSuite& s) { return s.Desc; });
+}
+
+Texts SpecialBuffs() {
+    return EachRow(Shipped().specialSuite, [](const SpecialSuite& s) { return s.BuffDesc; });
+}
+
 Texts TipsTitles() {
     return {TheGameUtils::TIP_WIN_NAME, SaveFailureNoticeSc::kTitle};
 }
@@ -473,6 +510,49 @@ const std::vector<Source>& Sources() {
         {"RealNameWin", "Panel/NameInput/Text",
          [] { return Texts{"欧阳一二三四五六七八九十一二三四五六七八"}; }},
         {"RealNameWin", "Panel/IdInput/Text", [] { return Texts{"11010519491231002X000000"}; }},
+        // The furniture cell: names, the slot's level over its whole chain, every step's price,
+        // the decorations' discounts and the level a lock asks for.
+        {"NormalFurnitureCell", "UnLock/GoodsName",
+         [] { return EachRow(Shipped().normalSuite, [](const NormalSuite& n) { return n.Name; }); }},
+        {"NormalFurnitureCell", "UnLock/BuyName",
+         [] {
+             return EachRow(Shipped().normalSuite, [](const NormalSuite& n) {
+                 return std::string(NormalFurnitureCell::kBuyPrefix) + n.TypeName;
+             });
+         }},
+        {"NormalFurnitureCell", "UnLock/Tag/BuffMsg",
+         [] { return EachRow(Shipped().smallFurniture, [](const SmallFurniture& s) { return s.BuffDesc; }); }},
+        {"NormalFurnitureCell", "UnLock/ProgressBg/Text",
+         [] {
+             return Texts{fmt::format(NormalFurnitureCell::kLevelText, 999), NormalFurnitureCell::kFullLevelText};
+         }},
+        {"NormalFurnitureCell", "UnLock/PriceText", FurniturePrices},
+        {"NormalFurnitureCell", "Lock/Name",
+         [] { return EachRow(Shipped().normalSuite, [](const NormalSuite& n) { return n.TypeName; }); }},
+        {"NormalFurnitureCell", "Lock/Text",
+         [] {
+             const int level = Largest(Shipped().normalSuite, [](const NormalSuite& n) { return n.SceneValue; });
+             return Texts{fmt::format(NormalFurnitureCell::kLockText, level), NormalFurnitureCell::kUnavailableText};
+         }},
+        {"SpecialFurnitureCollectionWindow", "SafeArea/Scroll View/Viewport/Content/SpecialFurnitureCell/TitleText",
+         SpecialNames},
+        {"SpecialFurnitureCollectionWindow",
+         "SafeArea/Scroll View/Viewport/Content/SpecialFurnitureCell/GradeBg/GradeText",
+         [] { return Texts{fmt::format(SpecialFurnitureCell::kLevelText, 99)}; }},
+        {"SpecialFurnitureCollectionWindow", "SafeArea/Scroll View/Viewport/Content/SpecialFurnitureCell/BuffText",
+         SpecialBuffs},
+        {"SpecialFurnitureCollectionWindow",
+         "SafeArea/Scroll View/Viewport/Content/SpecialFurnitureCell/Progress/ProgressText", FragmentCounts},
+        {"SpecialFurnitureDetailWindow", "Panel/NpcNameBg/NpcName", SpecialNames},
+        {"SpecialFurnitureDetailWindow", "Panel/NpcNameBg/GradeText",
+         [] { return Texts{fmt::format(SpecialFurnitureDetailWindow::kLevelText, 99)}; }},
+        {"SpecialFurnitureDetailWindow", "Panel/Progress/ProgressText", FragmentCounts},
+        {"SpecialFurnitureDetailWindow", "Panel/DescBg/DescText", SpecialDescriptions},
+        {"SpecialFurnitureDetailWindow", "Panel/BuffBg/BuffText", SpecialBuffs},
+        {"SpecialFurnitureDetailWindow", "Panel/UpBtn/Text",
+         [] { return Texts{"升级", SpecialFurnitureDetailWindow::kMax}; }},
+        {"SpecialFurnitureUnlockWindow", "Panel/NpcNameBg/NpcName", SpecialNames},
+        {"SpecialFurnitureUnlockWindow", "Panel/DescBg/TextDesc", SpecialDescriptions},
     };
     return sources;
 }
