@@ -305,17 +305,20 @@ Texts FurniturePrices() {
         const auto steps = suite ? TableText::StepList(suite->UpLevel) : std::nullopt;
         if (!steps) continue;
         for (const auto& step : *steps)
-            if (const auto price = TableText::ParseInt32(step)) out.push_back(FormatUtils::FormatMoney(*price));
+            if (const auto price = TableText::ParseInt32(step))
+                out.push_back(FormatUtils::FormatMoney(*price));
     }
     return out;
 }
 
 // A special piece's fragments: far more held than asked for, the top and a missing piece.
 Texts FragmentCounts() {
-    return {"9999/" + std::to_string(Largest(Shipped().specialSuite, [](const SpecialSuite& s) {
-                return std::max(s.CallreqItemCount, s.UpLevelVount);
-            })),
-            SpecialFurnitureProgress::kMax, SpecialFurnitureCell::kUnavailableText};
+    const int most = Largest(Shipped().specialSuite, [](const SpecialSuite& s) {
+        return std::max(s.CallreqItemCount, s.UpLevelVount);
+    });
+    std::string many = "9999/";
+    many += std::to_string(most);
+    return {many, SpecialFurnitureProgress::kMax, SpecialFurnitureCell::kUnavailableText};
 }
 
 Texts SpecialNames() {
@@ -513,7 +516,9 @@ const std::vector<Source>& Sources() {
         // The furniture cell: names, the slot's level over its whole chain, every step's price,
         // the decorations' discounts and the level a lock asks for.
         {"NormalFurnitureCell", "UnLock/GoodsName",
-         [] { return EachRow(Shipped().normalSuite, [](const NormalSuite& n) { return n.Name; }); }},
+         [] {
+             return EachRow(Shipped().normalSuite, [](const NormalSuite& n) { return n.Name; });
+         }},
         {"NormalFurnitureCell", "UnLock/BuyName",
          [] {
              return EachRow(Shipped().normalSuite, [](const NormalSuite& n) {
@@ -521,28 +526,37 @@ const std::vector<Source>& Sources() {
              });
          }},
         {"NormalFurnitureCell", "UnLock/Tag/BuffMsg",
-         [] { return EachRow(Shipped().smallFurniture, [](const SmallFurniture& s) { return s.BuffDesc; }); }},
+         [] {
+             return EachRow(Shipped().smallFurniture,
+                            [](const SmallFurniture& s) { return s.BuffDesc; });
+         }},
         {"NormalFurnitureCell", "UnLock/ProgressBg/Text",
          [] {
-             return Texts{fmt::format(NormalFurnitureCell::kLevelText, 999), NormalFurnitureCell::kFullLevelText};
+             return Texts{fmt::format(NormalFurnitureCell::kLevelText, 999),
+                          NormalFurnitureCell::kFullLevelText};
          }},
         {"NormalFurnitureCell", "UnLock/PriceText", FurniturePrices},
         {"NormalFurnitureCell", "Lock/Name",
-         [] { return EachRow(Shipped().normalSuite, [](const NormalSuite& n) { return n.TypeName; }); }},
+         [] {
+             return EachRow(Shipped().normalSuite, [](const NormalSuite& n) { return n.TypeName; });
+         }},
         {"NormalFurnitureCell", "Lock/Text",
          [] {
-             const int level = Largest(Shipped().normalSuite, [](const NormalSuite& n) { return n.SceneValue; });
-             return Texts{fmt::format(NormalFurnitureCell::kLockText, level), NormalFurnitureCell::kUnavailableText};
+             const int level =
+                 Largest(Shipped().normalSuite, [](const NormalSuite& n) { return n.SceneValue; });
+             return Texts{fmt::format(NormalFurnitureCell::kLockText, level),
+                          NormalFurnitureCell::kUnavailableText};
          }},
-        {"SpecialFurnitureCollectionWindow", "SafeArea/Scroll View/Viewport/Content/SpecialFurnitureCell/TitleText",
-         SpecialNames},
+        {"SpecialFurnitureCollectionWindow",
+         "SafeArea/Scroll View/Viewport/Content/SpecialFurnitureCell/TitleText", SpecialNames},
         {"SpecialFurnitureCollectionWindow",
          "SafeArea/Scroll View/Viewport/Content/SpecialFurnitureCell/GradeBg/GradeText",
          [] { return Texts{fmt::format(SpecialFurnitureCell::kLevelText, 99)}; }},
-        {"SpecialFurnitureCollectionWindow", "SafeArea/Scroll View/Viewport/Content/SpecialFurnitureCell/BuffText",
-         SpecialBuffs},
         {"SpecialFurnitureCollectionWindow",
-         "SafeArea/Scroll View/Viewport/Content/SpecialFurnitureCell/Progress/ProgressText", FragmentCounts},
+         "SafeArea/Scroll View/Viewport/Content/SpecialFurnitureCell/BuffText", SpecialBuffs},
+        {"SpecialFurnitureCollectionWindow",
+         "SafeArea/Scroll View/Viewport/Content/SpecialFurnitureCell/Progress/ProgressText",
+         FragmentCounts},
         {"SpecialFurnitureDetailWindow", "Panel/NpcNameBg/NpcName", SpecialNames},
         {"SpecialFurnitureDetailWindow", "Panel/NpcNameBg/GradeText",
          [] { return Texts{fmt::format(SpecialFurnitureDetailWindow::kLevelText, 99)}; }},
@@ -550,7 +564,9 @@ const std::vector<Source>& Sources() {
         {"SpecialFurnitureDetailWindow", "Panel/DescBg/DescText", SpecialDescriptions},
         {"SpecialFurnitureDetailWindow", "Panel/BuffBg/BuffText", SpecialBuffs},
         {"SpecialFurnitureDetailWindow", "Panel/UpBtn/Text",
-         [] { return Texts{"升级", SpecialFurnitureDetailWindow::kMax}; }},
+         [] {
+             return Texts{"升级", SpecialFurnitureDetailWindow::kMax};
+         }},
         {"SpecialFurnitureUnlockWindow", "Panel/NpcNameBg/NpcName", SpecialNames},
         {"SpecialFurnitureUnlockWindow", "Panel/DescBg/TextDesc", SpecialDescriptions},
     };
