@@ -10,6 +10,12 @@ void Image::Draw(DrawList& list) const {
     Vec2 size = GetNode().RectSize();
     if (picture.empty()) {
         if (color.a == 0 && (borderWidth <= 0 || borderColor.a == 0)) return;
+        // A filled plain box is a bar: the filled part is a box of its own, from the left or
+        // from the bottom.
+        const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
+        if (fillMethod == FillMethod::Horizontal) size.x *= amount;
+        if (fillMethod == FillMethod::Vertical) size.y *= amount;
+        if (!(size.x > 0) || !(size.y > 0)) return;
         auto command = list.Prepare(DrawCommand::Kind::Box, size, color);
         command.cornerRadius = cornerRadius;
         command.borderWidth = borderWidth;

@@ -9,7 +9,8 @@
 namespace quistel {
 
 // A picture from a resource group, tinted and optionally filled part way; with no picture
-// name it is a plain rounded box, which is how panels and backgrounds are drawn. A picture
+// name it is a plain rounded box, which is how panels and backgrounds are drawn (filled
+// across or upwards, a box is a bar). A picture
 // that does not exist is the backend's to draw as a placeholder; the names stay as given.
 class Image : public Component {
   public:
