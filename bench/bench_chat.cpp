@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "base/Clock.h"
 #include "boot/GameContents.h"
 #include "config/ChatExtendData.h"
 #include "config/LoadingChapterConf.h"
 #include "config/LoadingGameConf.h"
 #include "core/QuistelGame.h"
-#include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/ResourceLoader.h"

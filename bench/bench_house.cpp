@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "base/Clock.h"
 #include "config/LoadingGameConf.h"
 #include "core/IPlayerBaseModel.h"
 #include "core/QuistelGame.h"
-#include "engine/Clock.h"
 #include "engine/DrawList.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Clock.h"
+#include "base/Clock.h"
 #include "net/LoginSecrets.h"
 
 namespace quistel {

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/Clock.h"
+#include "base/Clock.h"
 #include "net/LoginSecrets.h"
 #include "server/FaultInjector.h"
 #include "server/ServerLimits.h"

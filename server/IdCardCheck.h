@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/Clock.h"
+#include "base/Clock.h"
 
 namespace quistel {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/Clock.h"
+#include "base/Clock.h"
 
 namespace quistel {
 

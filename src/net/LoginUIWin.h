@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Clock.h"
+#include "base/Clock.h"
 #include "ui/BaseWindow.h"
 
 namespace quistel {

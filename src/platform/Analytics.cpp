@@ -3,7 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/Clock.h"
+#include "base/Clock.h"
 #include "platform/AppEnvironment.h"
 #include "platform/Log.h"
 

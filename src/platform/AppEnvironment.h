@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/Clock.h"
+#include "base/Clock.h"
 #include "platform/Settings.h"
 
 namespace quistel {

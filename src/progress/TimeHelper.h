@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Clock.h"
+#include "base/Clock.h"
 
 namespace quistel {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Clock.h"
+#include "base/Clock.h"
 #include "net/LoginSecrets.h"
 #include "net/quistel.pb.h"
 #include "server/GameServer.h"
