@@ -34,11 +34,10 @@ void NpcCell::InitData(std::shared_ptr<const NpcConfig> info, float p) {
     Parts::SetText(root, "Desc", info_->Desc);
     Parts::SetPicture(root, "NpcBustImage/Image", kPictureGroup, info_->Icon1);
     Parts::SetPicture(root, "NpcBustImage/Progress", kPictureGroup, info_->Icon1);
-    if (Node* grey = Parts::At(root, "NpcBustImage/Progress")) {
-        if (auto* image = grey->GetComponent<Image>()) image->fillAmount = 1 - p;
-        // The wash that greys the tinted copy covers as much of it as is drawn.
-        if (Node* veil = grey->Find("Veil")) veil->anchorMax.y = 1 - p;
-    }
+    // The tinted copy and the wash that greys it are filled alike.
+    for (const char* grey : {"NpcBustImage/Progress", "NpcBustImage/Progress/Veil"})
+        if (Node* node = Parts::At(root, grey))
+            if (auto* image = node->GetComponent<Image>()) image->fillAmount = 1 - p;
     progress_ = NpcProgress::Of(*info_);
     Show();
 }

@@ -92,6 +92,8 @@ TEST_F(NpcCollectionWindowTest, TheGreyBustCoversTheStoryStillToPlay) {
     ASSERT_NE(ImageAt(Card(1), "NpcBustImage/Progress"), nullptr);
     EXPECT_NE(ImageAt(Card(1), "NpcBustImage/Progress")->fillMethod, FillMethod::None);
     EXPECT_FLOAT_EQ(ImageAt(Card(1), "NpcBustImage/Progress")->fillAmount, 0.75f);
+    ASSERT_NE(ImageAt(Card(1), "NpcBustImage/Progress/Veil"), nullptr);
+    EXPECT_FLOAT_EQ(ImageAt(Card(1), "NpcBustImage/Progress/Veil")->fillAmount, 0.75f);
     EXPECT_FLOAT_EQ(ImageAt(Card(2), "NpcBustImage/Progress")->fillAmount, 0);
 }
 
