@@ -190,12 +190,13 @@ bool TwoDEventListener::UpdateFurnitureEvent(const NormalFurnitureLevelEvent& ob
     ShowDecoration(*record, owned);
     if (obj.NeedCarryAnim) {
         std::weak_ptr<Node> weakGroup = group->SharedFromThis(), weakRecord = record->SharedFromThis();
+        // The piece is shown already; a hammering that ends after a later piece took its place
+        // (the windows are back before it is over) lights nothing and shows nothing again.
         auto hammered = BoundedAnswer::Within(
             kAnswerBound,
             [this, weakGroup, weakRecord, particle = obj.IsPlayParticle] {
-                if (!Alive(weakGroup) || !Alive(weakRecord)) return;
+                if (!Alive(weakGroup) || !Alive(weakRecord) || !weakRecord.lock()->ActiveSelf()) return;
                 if (particle) FurnitureUpParticle(*weakGroup.lock(), *weakRecord.lock());
-                weakRecord.lock()->SetActive(true);
             },
             GetNode(), "敲打升级动画");
         auto& game = QuistelGame::Interface();

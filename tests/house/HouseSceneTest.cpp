@@ -302,6 +302,51 @@ TEST_F(HouseSceneTest, TwoQuickPurchasesNeverLeaveTheWindowsHidden) {
     }
 }
 
+// The windows are back 0.7 s after a piece is in, while its hammering may still run: a
+// piece bought on meanwhile is the one that stays, however late or out of turn the earlier
+// hammering ends, and no light is played for the piece that has gone.
+TEST_F(HouseSceneTest, ALateHammeringNeverBringsBackAPieceThatHasMovedOn) {
+    struct Case {
+        const char* name;
+        bool answerInReverse;  // else nobody answers and both waits run out
+    };
+    const Case cases[] = {
+        {"a hammerer that never finishes", false},
+        {"hammerings finished in reverse order", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        handles_.UnRegisterAll();
+        StartPlayer();
+        Rebuild();
+        Init();
+        std::vector<FurnitureUpdateAnimEvent> hammered;
+        AnswerAfter<FurnitureUpdateAnimEvent>(std::nullopt, &hammered);
+        Buy("Sofa", 102);
+        Run(1.0);
+        ASSERT_TRUE(UIVisible());
+        Buy("Sofa", 103);
+        EXPECT_EQ(Shown("Sofa"), "103");
+        Node* effect = house_->suite->Find("Sofa/Effect_ShenJi");
+        ASSERT_EQ(hammered.size(), 2u);
+        if (c.answerInReverse) {
+            hammered[1].Cb();
+            Run(HouseSuite::kEffectSeconds + 0.1);
+            ASSERT_FALSE(effect->ActiveSelf());
+            hammered[0].Cb();
+        } else {
+            Run(TwoDEventListener::kAnswerBound - 1.0 - 0.05);
+            ASSERT_FALSE(effect->ActiveSelf());
+            Run(0.1);
+        }
+        EXPECT_EQ(Shown("Sofa"), "103");
+        EXPECT_FALSE(effect->ActiveSelf());
+        Run(6);
+        EXPECT_EQ(Shown("Sofa"), "103");
+        EXPECT_TRUE(UIVisible());
+    }
+}
+
 // A group without its level-up effect still takes its piece, and the windows come back.
 TEST_F(HouseSceneTest, AGroupWithoutItsEffectStillTakesItsPiece) {
     Init();
