@@ -10,12 +10,10 @@
 #include "core/IPlayerBaseModel.h"
 #include "core/IPlayerBaseSystem.h"
 #include "core/QuistelGame.h"
-#include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/ResourceLoader.h"
-#include "engine/widgets/Button.h"
-#include "engine/widgets/Label.h"
 #include "house/ISmallAmphitheaterSystem.h"
+#include "house/InitTwoDCommand.h"
 #include "net/LoginUIWin.h"
 #include "platform/Analytics.h"
 #include "platform/Log.h"
@@ -25,8 +23,6 @@
 #include "save/KeyValueFile.h"
 #include "save/LoadingCloudDataCommand.h"
 #include "save/SaveDataManager.h"
-#include "story/ChooseLvlBtnSc.h"
-#include "story/QuickGameCommand.h"
 #include "ui/PlayBGMusicCommand.h"
 #include "ui/SaveFailureNoticeSc.h"
 #include "ui/SoundManager.h"
@@ -47,9 +43,9 @@ const std::string& GameManager::BootError() {
 
 void GameManager::Start() {
     auto& root = GetNode();
-    TwoD = root.Find("TwoD");
-    Amphitheater = root.Find("Amphitheater");
-    MainCamera = root.Find("MainCamera");
+    TwoD = root.FindDeep("TwoD");
+    Amphitheater = root.FindDeep("Amphitheater");
+    MainCamera = root.FindDeep("MainCamera");
     for (Node* n : {TwoD, Amphitheater, MainCamera})
         if (n != nullptr) n->SetActive(false);
 
@@ -63,7 +59,8 @@ void GameManager::Start() {
     } catch (const TableError& e) {
         BootErrorText() = e.what();
         Log::Get().error("表格有误，游戏无法启动: {}", e.what());
-        SetStatusText(fmt::format("表格有误，游戏无法启动：\n{}", e.what()));
+        WindowManager::Instance().ShowTips(TheGameUtils::TIP_WIN_NAME,
+                                           fmt::format("表格有误，游戏无法启动：\n{}", e.what()));
         return;
     }
     OpenLogin();
@@ -121,6 +118,7 @@ void GameManager::OnInit() {
     TheGameUtils::init();
     WindowManager::Instance().OpenWindow(WindowType::LobbyWindow);
     if (TwoD != nullptr) TwoD->SetActive(true);
+    game.SendCommand(InitTwoDCommand());
     for (Node* n : {MainCamera, Amphitheater})
         if (n != nullptr) n->SetActive(true);
     mSmallAmphitheaterSystem = game.GetSystem<ISmallAmphitheaterSystem>();
@@ -128,37 +126,6 @@ void GameManager::OnInit() {
     GetNode().AddComponent<SaveFailureNoticeSc>();
     game.SendCommand(PlayBGMusicCommand());
     isLogin = true;
-    ShowStatus();
-    OpenStoryDoors();
-}
-
-void GameManager::OpenStoryDoors() {
-    if (Node* chapters = GetNode().FindDeep("ChooseLvlBtn")) {
-        chapters->SetActive(true);
-        if (chapters->GetComponent<ChooseLvlBtnSc>() == nullptr) chapters->AddComponent<ChooseLvlBtnSc>();
-        if (auto* button = chapters->GetComponent<Button>())
-            button->AddListener([] { WindowManager::Instance().OpenWindow(WindowType::ChapterWindow); });
-    }
-    if (Node* quick = GetNode().FindDeep("QuickBtn")) {
-        quick->SetActive(true);
-        if (auto* button = quick->GetComponent<Button>())
-            button->AddListener([] { QuistelGame::Interface().SendCommand(QuickGameCommand{}); });
-    }
-    // The card follows the player's gold, IQ, EQ and stamina while the story is played.
-    Engine::Get().GetScheduler().Every(1, [this] { ShowStatus(); }, &GetNode());
-}
-
-void GameManager::SetStatusText(const std::string& text) {
-    if (auto* status = GetNode().FindDeep("Status"))
-        if (auto* label = status->GetComponent<Label>()) label->SetText(text);
-}
-
-void GameManager::ShowStatus() {
-    auto* player = TheGameUtils::PBS;
-    if (player == nullptr) return;
-    SetStatusText(fmt::format("金币 {}    智商 {}    情商 {}\n等级 {}    体力 {}",
-                              player->GetFormatMoney(), player->GetIq(), player->GetEq(),
-                              player->GetLevel(), player->GetStrength()));
 }
 
 }  // namespace quistel

@@ -41,10 +41,6 @@ class GameManager : public Component, public ILobbyBoot {
 
   private:
     void OpenLogin();
-    void SetStatusText(const std::string& text);
-    void ShowStatus();
-    // Until the lobby window exists, the stage card's buttons lead into the story.
-    void OpenStoryDoors();
 
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
     bool loading_ = false;

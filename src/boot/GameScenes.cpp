@@ -5,6 +5,11 @@
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "engine/Template.h"
+#include "house/CollectionWindows.h"
+#include "house/FurnitureWindows.h"
+#include "house/HouseScene.h"
+#include "house/LobbyScriptCommands.h"
+#include "house/LobbyWindow.h"
 #include "net/LoginScriptCommands.h"
 #include "net/LoginUIWin.h"
 #include "net/NetScriptCommands.h"
@@ -40,11 +45,15 @@ void GameScenes::Register() {
     RegisterOutcomeWindows();
     RegisterChatWindows();
     RegisterSelectWindows();
+    LobbyWindow::Register();
+    RegisterFurnitureWindows();
+    RegisterCollectionWindows();
+    RegisterLobbyScriptCommands();
     auto& scenes = Engine::Get().Service<SceneManager>();
     scenes.Register("Loading", [](Node& root) { AddScreen(root, "Loading")->AddComponent<Loading>(); });
     scenes.Register("Lobby", [](Node& root) {
-        AddScreen(root, "LobbyStage");
-        for (const char* name : {"TwoD", "Amphitheater", "MainCamera"})
+        root.AddChild(MakeHouseScene());
+        for (const char* name : {"Amphitheater", "MainCamera"})
             if (root.FindDeep(name) == nullptr) root.AddChild(Engine::MakeScreenNode(name));
         root.AddComponent<GameManager>();
     });

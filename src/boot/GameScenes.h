@@ -3,7 +3,7 @@
 namespace quistel {
 
 // Registers the game's scenes with the scene manager: "Loading" (the progress bar) and
-// "Lobby" (the house, the UI root and the boot component).
+// "Lobby" (the house behind the windows and the boot component).
 class GameScenes {
 public:
     static void Register();

@@ -22,6 +22,10 @@ WindowFactory::Maker BuiltIn(WindowType type) {
 
 }  // namespace
 
+bool WindowFactory::Has(WindowType type) {
+    return Makers().contains(type) || BuiltIn(type) != nullptr;
+}
+
 void WindowFactory::Register(WindowType type, Maker maker) {
     if (maker)
         Makers()[type] = std::move(maker);

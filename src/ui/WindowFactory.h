@@ -19,6 +19,8 @@ class WindowFactory {
     // An empty maker brings back the default for the type.
     static void Register(WindowType type, Maker maker);
     static std::shared_ptr<BaseWindow> Make(WindowType type);
+    // Whether a screen class is registered (or built in) for the type, i.e. its screen exists.
+    static bool Has(WindowType type);
 };
 
 }  // namespace quistel

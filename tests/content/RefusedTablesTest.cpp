@@ -76,13 +76,15 @@ TEST_P(RefusedTables, StopTheCheckAndTheStartAtTheSamePlace) {
     EXPECT_NE(start.output.find("表格有误，游戏无法启动: " + fault), std::string::npos) << start.output;
     EXPECT_FALSE(fs::exists(data / "SaveData.json"));
 
-    // A play script gets the same answer: the game did not start.
+    // A play script gets the same answer: the game did not start, and the player is told why in
+    // the message box.
     const auto script = data / "wait.script";
-    std::ofstream(script) << "wait 3\n";
+    std::ofstream(script) << "wait 3\nexpect-window TipsWindow\n";
     const auto scripted = RunGame("--headless --script '" + script.string() + "' --resources '" +
                                   resources.Root().string() + "' --data-dir '" + (data / "scripted").string() + "'");
     EXPECT_EQ(scripted.exitCode, 2) << scripted.output;
     EXPECT_NE(scripted.output.find("表格有误，游戏无法启动: " + fault), std::string::npos) << scripted.output;
+    EXPECT_NE(scripted.output.find("2 lines passed"), std::string::npos) << scripted.output;
     fs::remove_all(data);
 }
 

@@ -108,7 +108,7 @@ TEST_P(BannerPlacementTest, FourStackedBannersOfUpToThreeLinesCoverNoFieldButton
 INSTANTIATE_TEST_SUITE_P(Screens, BannerPlacementTest,
                          ::testing::Values("JoinUsWin", "ChooseWayWin", "EnterGameWin",
                                            "RealNameWin", "ChapterWindow", "LevelWindow",
-                                           "ChatWindow", "LobbyStage", "WatchAdWindow"),
+                                           "ChatWindow", "LobbyWindow", "WatchAdWindow"),
                          [](const auto& screen) { return std::string(screen.param); });
 
 }  // namespace

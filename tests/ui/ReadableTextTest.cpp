@@ -267,7 +267,7 @@ check-contrast EnterGameWin/Confirm EnterGameWin, asked before uploading and cle
     {"LobbyNotices", R"(
 enter-game
 wait 3
-check-contrast Card LobbyStage, the stage card
+check-contrast LobbyWindow LobbyWindow, a new player's lobby
 show-tips 体力不足|体力不够了，看一段视频就能把体力补满哦。
 wait 0.6
 check-contrast TipsWindow the message box
@@ -540,20 +540,19 @@ TEST_F(ReadableTextTest, TheCheckFailsWhereAPlayerCouldNotRead) {
     };
     const Case cases[] = {
         {"a button's text in its fill colour",
-         "tint Card/ChooseLvlBtn/Text #B8473CFF\ncheck-contrast Card the card",
-         "the card: Lobby/LobbyStage/UIRoot/Card/ChooseLvlBtn/Text \"剧情章节\": #B8473C on "
-         "#B8473C "
-         "(Lobby/LobbyStage/UIRoot/Card/ChooseLvlBtn) = 1.00:1"},
-        {"the card faded to a fifth", "fade Card 0.2\ncheck-contrast Card the card",
-         "the card: Lobby/LobbyStage/UIRoot/Card/Title \"欢迎回到小屋\": #4A3B3633 (seen "},
+         "tint LobbyWindow/Bottom/RightBox/QuickGameBtn/Text #B8473CFF\ncheck-contrast LobbyWindow/Bottom/RightBox the story's doors",
+         "the story's doors: DontDestroyOnLoad/UIRoot/workstation/LobbyWindow/Bottom/RightBox/QuickGameBtn/Text \"快速开始\": #B8473C on #B8473C "
+         "(DontDestroyOnLoad/UIRoot/workstation/LobbyWindow/Bottom/RightBox/QuickGameBtn) = 1.00:1"},
+        {"the doors faded to a fifth", "fade LobbyWindow/Bottom/RightBox 0.2\ncheck-contrast LobbyWindow/Bottom/RightBox the story's doors",
+         "the story's doors: DontDestroyOnLoad/UIRoot/workstation/LobbyWindow/Bottom/RightBox/ChooseLevelBtn/Text \"剧情章节\": #4A3B3633 (seen "},
         {"a text over a dark picture much like it",
-         "picture Card bg bg_office_night\ncheck-contrast Card the card",
-         "the card: Lobby/LobbyStage/UIRoot/Card/Title \"欢迎回到小屋\": #4A3B36 on #2F395C "
-         "(Lobby/LobbyStage/UIRoot/Card) = 1.05:1"},
+         "picture LobbyWindow/Bottom/RightBox/ChooseLevelBtn bg bg_office_night\ncheck-contrast LobbyWindow/Bottom/RightBox the story's doors",
+         "the story's doors: DontDestroyOnLoad/UIRoot/workstation/LobbyWindow/Bottom/RightBox/ChooseLevelBtn/Text \"剧情章节\": #4A3B36 on #38436A "
+         "(DontDestroyOnLoad/UIRoot/workstation/LobbyWindow/Bottom/RightBox/ChooseLevelBtn) = 1.10:1"},
         {"a window that never opened", "check-contrast TipsWindow the message box",
          "the message box: window TipsWindow is not open"},
-        {"a node that shows no text", "fade Card 0\ncheck-contrast Card the card",
-         "the card: no text of Card shows on the screen"},
+        {"a node that shows no text", "fade LobbyWindow/Bottom/RightBox 0\ncheck-contrast LobbyWindow/Bottom/RightBox the story's doors",
+         "the story's doors: no text of LobbyWindow/Bottom/RightBox shows on the screen"},
         {"a text that never comes", "wait-for TipsWindow",
          "no text of \"TipsWindow\" showed within 30 seconds"},
     };

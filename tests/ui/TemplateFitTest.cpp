@@ -33,6 +33,7 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/LayoutRebuilder.h"
 #include "engine/widgets/ScrollList.h"
+#include "house/LobbyWindow.h"
 #include "house/NormalFurnitureCell.h"
 #include "house/SpecialFurnitureCell.h"
 #include "house/SpecialFurnitureDetailWindow.h"
@@ -261,6 +262,8 @@ Texts TipsMessages() {
         // The save manager's notice with its longest cause.
         "游戏进度没能保存：写入时出错（错误 2147483647，详情见数据文件夹中的 quistel.log）。"
         "上次保存的进度仍然完好，游戏每分钟会再试一次。",
+        // A table fault found at the start.
+        "表格有误，游戏无法启动：\nStoryConfig.csv:1234:56: 不是整数",
     };
 }
 
@@ -488,16 +491,30 @@ const std::vector<Source>& Sources() {
          [] {
              return Texts{Loading::kBackHint, Loading::kRetryHint};
          }},
-        // GameManager's status line with the widest gold it formats, and its table fault.
-        {"LobbyStage", "UIRoot/Card/Status",
+        // The lobby: the widest gold it formats, IQ and EQ past any player's count, the flat's
+        // names and its highest level.
+        {"LobbyWindow", "SafeArea/Top/Gold/GoldText",
          [] {
              Texts out;
-             for (int gold : {9999, 9999999, 99999999, INT_MAX})
-                 out.push_back("金币 " + FormatUtils::FormatMoney(gold) +
-                               "    智商 999    情商 999\n等级 99    体力 99");
-             out.push_back("表格有误，游戏无法启动：\nStoryConfig.csv:1234:56: 不是整数");
+             for (int gold : {9999, 9999999, 99999999, INT_MAX}) out.push_back(FormatUtils::FormatMoney(gold));
              return out;
          }},
+        {"LobbyWindow", "SafeArea/Top/IQ/IQText", [] { return Texts{"999999"}; }},
+        {"LobbyWindow", "SafeArea/Top/EQ/EQText", [] { return Texts{"999999"}; }},
+        {"LobbyWindow", "SafeArea/Top/Gold/Text",
+         [] {
+             return Texts{LobbyWindow::FlatName(1, ""), LobbyWindow::FlatName(10, ""), LobbyWindow::FlatName(20, ""),
+                          LobbyWindow::FlatName(30, ""), LobbyWindow::FlatName(40, "")};
+         }},
+        {"LobbyWindow", "SafeArea/Top/SceneLevel/Progress/SceneLvText",
+         [] {
+             const int top = Largest(Shipped().sceneExp, [](const SceneExp& s) { return s.Level; }) + 1;
+             return Texts{"Lv" + std::to_string(top)};
+         }},
+        {"LobbyWindow", "SafeArea/Top/SceneLevel/Progress/ProgressText", [] { return Texts{"100%"}; }},
+        {"LobbyWindow", "SafeArea/Top/Strength/TimeTxt", [] { return StaminaTexts(); }},
+        {"LobbyWindow", "SafeArea/Top/Icon/ProfessionImage/Text",
+         [] { return EachRow(Shipped().job, [](const JobConfig& j) { return j.Job_Desc; }); }},
         // The version file holds a 64-bit number.
         {"LoginUI", "Version",
          [] {
@@ -721,6 +738,9 @@ Stage StageFor(const std::string& name) {
 // Labels that stand past their parent's box on purpose, and why.
 const std::map<std::pair<std::string, std::string>, const char*> kOutsideOnPurpose = {
     {{"Loading", "Slider/sliderProgessTxt"}, "the percentage stands above the bar it follows"},
+    {{"LobbyWindow", "SafeArea/Top/SceneLevel/Progress/SceneLvText"},
+     "the level stands on its badge before the bar it belongs to"},
+    {{"LobbyWindow", "SafeArea/Top/SceneLevel/Progress/ProgressText"}, "the percentage follows its bar"},
     {{"ChatWindow", "SafeArea/Top/BackBtn/Arrow"},
      "the arrow is nudged to sit in the middle of its round button to the eye"},
 };
