@@ -8,10 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "base/Clock.h"
+#include "boot/GameContents.h"
 #include "config/LoadingGameConf.h"
 #include "core/IPlayerBaseModel.h"
 #include "core/QuistelGame.h"
+#include "engine/Clock.h"
 #include "engine/DrawList.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -47,6 +48,7 @@ void InstallEnvironment() {
     AppEnvironment::Install(AppEnvironment::Make(QUISTEL_SOURCE_RESOURCES, dir != nullptr ? dir : "/tmp",
                                                  std::make_shared<ManualClock>()));
     ResourceLoader::Get().SetRoot(QUISTEL_SOURCE_RESOURCES);
+    InstallGameContents();
     LoadingGameConf::Instance().LoadingCsv();
 }
 
