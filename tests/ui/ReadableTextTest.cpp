@@ -512,6 +512,42 @@ tap WatchAdWindow/Panel/WatchAdBtn
 wait 0.4
 check-contrast UIRoot/noticestation/BannerTipWindow WatchAdWindow, no video to be had
 )"},
+    {"Collections", R"(
+save-set Buffs {"3002":800,"3003":800}
+save-set RedDict {"3":[40003]}
+save-set BagDict {"20001":{"Count":20},"20002":{"Count":7}}
+save-set NpcDict {"3":1}
+save-set UnlockFbIds [103]
+save-set Chapter {"103":{"PassPart":{"1":4},"Index":1,"JumpTo":2}}
+enter-game
+open-window NpcCollectionWindow
+wait 1.2
+check-contrast NpcCollectionWindow NpcCollectionWindow, a character to unlock, one collecting, one unlocked
+tap NpcCollectionWindow/SafeArea/Scroll View/Viewport/Content/2/DetailBtn
+wait 0.8
+check-contrast NpcDetailWindow NpcDetailWindow, a character still collecting
+tap NpcDetailWindow/Panel/BtnConfirm
+wait 0.5
+tap NpcCollectionWindow/SafeArea/Scroll View/Viewport/Content/1/DetailBtn
+wait 0.8
+check-contrast NpcUnlockWindow NpcUnlockWindow, the character just unlocked
+tap NpcUnlockWindow/Panel/BtnConfirm
+wait 0.5
+tap NpcCollectionWindow/SafeArea/Top/BackBtn
+wait 1.2
+open-window SmallFurnitureCollectionWindow
+wait 0.8
+check-contrast SmallFurnitureCollectionWindow SmallFurnitureCollectionWindow, two decorations, one new
+tap SmallFurnitureCollectionWindow/Panel/Scroll View/Viewport/Content/40003
+wait 0.8
+check-contrast SmallFurnitureDetailWindow SmallFurnitureDetailWindow, a decoration
+)"},
+    {"EmptyDecorations", R"(
+enter-game
+open-window SmallFurnitureCollectionWindow
+wait 0.8
+check-contrast SmallFurnitureCollectionWindow SmallFurnitureCollectionWindow, none yet
+)"},
 };
 
 void PrintTo(const Journey& journey, std::ostream* out) {
