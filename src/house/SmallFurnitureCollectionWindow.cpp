@@ -100,8 +100,8 @@ void SmallFurnitureCollectionWindow::OnEnable() {
     // scroll.
     if (Node* panel = Parts::At(GetRoot(), "Panel")) {
         const float chrome = panel->size.y - list->ViewportSize();
-        panel->size.y =
-            std::min(panel->size.y, chrome + std::max(list->ContentSize(), kMinListHeight));
+        panel->size.y = std::min(
+            panel->size.y, chrome + (listed_.empty() ? kEmptyListHeight : list->ContentSize()));
         list->ReloadData();
     }
 }

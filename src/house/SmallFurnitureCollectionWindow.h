@@ -19,8 +19,8 @@ class SmallFurnitureCollectionWindow : public BaseWindow {
     static constexpr const char* kListPath = "Panel/Scroll View/Viewport";
     static constexpr const char* kCellPath =
         "Panel/Scroll View/Viewport/Content/SmallFurnitureCell";
-    // The list's least height, which the note of an empty collection needs.
-    static constexpr float kMinListHeight = 300;
+    // The list's height while it is empty: room for the note that says so.
+    static constexpr float kEmptyListHeight = 300;
     // The red-dot kind of decorations won and not yet seen; the back button clears it.
     static constexpr int kRedType = 3;
 
