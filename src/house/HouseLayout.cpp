@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -15,10 +16,11 @@ namespace {
 
 using Json = nlohmann::json;
 
+// A number the house can hold: one beyond a float's range would stand at infinity.
 std::optional<float> Number(const Json& j) {
     if (!j.is_number()) return std::nullopt;
     const auto v = j.get<double>();
-    if (!std::isfinite(v)) return std::nullopt;
+    if (!(std::abs(v) <= std::numeric_limits<float>::max())) return std::nullopt;
     return static_cast<float>(v);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -86,6 +87,12 @@ TEST(HouseLayoutTest, FaultsAreDescribedAndTheSoundPartsKept) {
          "screens[0] needs a camera"},
         {"a world of no size", R"({"world": {"width": 0, "height": 1280}, "slots": [], "screens": []})", {}, 0,
          "world needs a positive width"},
+        {"a world wider than any float", R"({"world": {"width": 1e39, "height": 1280}, "slots": [], "screens": []})",
+         {}, 0, "world needs a positive width"},
+        {"a slot beyond any float",
+         R"({"world": {"width": 1440, "height": 1280}, "screens": [],
+             "slots": [{"name": "Sofa", "canvas": [10, 10], "x": -1e39, "bottom": 2}]})",
+         {}, 0, "slot Sofa needs a canvas"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,6 +105,7 @@ TEST(HouseLayoutTest, FaultsAreDescribedAndTheSoundPartsKept) {
         ASSERT_FALSE(problems.empty());
         EXPECT_NE(problems.front().find(c.problem), std::string::npos) << problems.front();
         EXPECT_GT(layout.world.x, 0);
+        EXPECT_TRUE(std::isfinite(layout.world.x));
     }
     std::vector<std::string> problems;
     const HouseLayout later = HouseLayout::Parse(cases[3].text, problems);
