@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "core/OrderedMap.h"
-#include "core/OrderedMapJson.h"
+#include "base/OrderedMap.h"
+#include "base/OrderedMapJson.h"
 #include "platform/Log.h"
 #include "save/KeyValueFile.h"
 #include "save/SaveDocument.h"

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "config/ContentChecker.h"
 #include "config/LoadingGameConf.h"
 #include "config/TableError.h"
 #include "engine/ResourceLoader.h"
+#include "story/ContentChecker.h"
 
 namespace {
 

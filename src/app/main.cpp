@@ -7,12 +7,12 @@
 #include "app/CommandLine.h"
 #include "app/ExitCodes.h"
 #include "app/GameRun.h"
-#include "config/ContentChecker.h"
 #include "engine/EngineClock.h"
 #include "engine/ResourceLoader.h"
 #include "platform/AppEnvironment.h"
 #include "platform/DataFolderLock.h"
 #include "platform/Log.h"
+#include "story/ContentChecker.h"
 #include "story/StoryWalker.h"
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "config/ContentChecker.h"
 #include "config/CsvController.h"
 #include "config/IReadOnlyGlobalConfigModel.h"
 #include "config/LoadingGameConf.h"
@@ -14,6 +13,7 @@
 #include "engine/ResourceLoader.h"
 #include "house/ISmallAmphitheaterSystem.h"
 #include "house/InitTwoDCommand.h"
+#include "net/LoadingCloudDataCommand.h"
 #include "net/LoginUIWin.h"
 #include "platform/Analytics.h"
 #include "platform/Log.h"
@@ -21,8 +21,8 @@
 #include "save/CloudSaveSwitch.h"
 #include "save/IGameSaveSystem.h"
 #include "save/KeyValueFile.h"
-#include "save/LoadingCloudDataCommand.h"
 #include "save/SaveDataManager.h"
+#include "story/ContentChecker.h"
 #include "ui/PlayBGMusicCommand.h"
 #include "ui/SaveFailureNoticeSc.h"
 #include "ui/SoundManager.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/OrderedMap.h"
+#include "base/OrderedMap.h"
 
 namespace quistel {
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "config/ContentChecker.h"
+#include "config/ContentReport.h"
 #include "config/LoadedTable.h"
 #include "config/TableError.h"
 

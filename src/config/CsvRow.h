@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/OrderedMap.h"
 #include "config/CsvCell.h"
-#include "core/OrderedMap.h"
 
 namespace quistel {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "base/OrderedMap.h"
 #include "config/CsvCell.h"
 #include "config/CsvRow.h"
 #include "config/TableTypes.h"
-#include "core/OrderedMap.h"
 
 namespace quistel {
 

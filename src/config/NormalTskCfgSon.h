@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/OrderedMap.h"
 #include "config/CompoundCellError.h"
 #include "config/NormalTskCfg.h"
-#include "core/OrderedMap.h"
 
 namespace quistel {
 

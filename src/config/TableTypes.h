@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/OrderedMap.h"
+#include "base/OrderedMap.h"
 
 namespace quistel {
 

@@ -1,6 +1,6 @@
 #include "core/PlayerBaseModel.h"
 
-#include "save/IStorage.h"
+#include "core/IStorage.h"
 
 namespace quistel {
 

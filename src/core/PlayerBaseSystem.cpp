@@ -5,9 +5,9 @@
 #include "core/CurrencyCollectEvent.h"
 #include "core/FormatUtils.h"
 #include "core/IPlayerBaseModel.h"
+#include "core/IStorage.h"
 #include "core/SaturatingMath.h"
 #include "platform/Log.h"
-#include "save/IStorage.h"
 
 namespace quistel {
 

@@ -4,7 +4,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/OrderedMap.h"
+#include "base/OrderedMap.h"
 
 namespace quistel {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <variant>
 
-#include "core/OrderedMap.h"
+#include "base/OrderedMap.h"
 #include "engine/Math.h"
 #include "engine/TweenHandle.h"
 

@@ -1,6 +1,6 @@
 #include "house/BagModel.h"
 
-#include "save/IStorage.h"
+#include "core/IStorage.h"
 
 namespace quistel {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/IStorage.h"
 #include "core/SaturatingMath.h"
 #include "house/BagModel.h"
-#include "save/IStorage.h"
 
 namespace quistel {
 

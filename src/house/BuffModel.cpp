@@ -1,7 +1,7 @@
 #include "house/BuffModel.h"
 
+#include "core/IStorage.h"
 #include "core/SaturatingMath.h"
-#include "save/IStorage.h"
 
 namespace quistel {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "arch/GameContainer.h"
-#include "core/OrderedMap.h"
+#include "base/OrderedMap.h"
 
 namespace quistel {
 

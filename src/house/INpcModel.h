@@ -4,7 +4,7 @@
 
 #include "arch/GameContainer.h"
 #include "arch/ObservableValue.h"
-#include "core/OrderedMap.h"
+#include "base/OrderedMap.h"
 
 namespace quistel {
 

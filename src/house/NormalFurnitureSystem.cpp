@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "config/LoadingGameConf.h"
+#include "core/IStorage.h"
 #include "house/NormalFurnitureModel.h"
 #include "platform/Log.h"
-#include "save/IStorage.h"
 
 namespace quistel {
 

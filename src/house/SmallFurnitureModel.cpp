@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "save/IStorage.h"
+#include "core/IStorage.h"
 
 namespace quistel {
 

@@ -1,6 +1,6 @@
 #include "house/SpecialFurnitureModel.h"
 
-#include "save/IStorage.h"
+#include "core/IStorage.h"
 
 namespace quistel {
 

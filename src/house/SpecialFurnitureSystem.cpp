@@ -1,7 +1,7 @@
 #include "house/SpecialFurnitureSystem.h"
 
+#include "core/IStorage.h"
 #include "house/SpecialFurnitureModel.h"
-#include "save/IStorage.h"
 
 namespace quistel {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/OrderedMap.h"
+#include "base/OrderedMap.h"
 #include "engine/Math.h"
 
 namespace quistel {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "arch/GameContainer.h"
-#include "core/OrderedMap.h"
+#include "base/OrderedMap.h"
 
 namespace quistel {
 

@@ -138,6 +138,11 @@ void StrengthGOSc::OnApplicationPause(bool paused) {
     updateView();
 }
 
+void StrengthGOSc::WriteInto(IPlayerBaseSystem& player) const {
+    player.SetStrenCountTime(StrenCountTime);
+    player.SetStrength(CurrStrenNum);
+}
+
 void StrengthGOSc::OnDestroy() {
     ticking_ = false;
     MonoSingleton<StrengthGOSc>::OnDestroy();

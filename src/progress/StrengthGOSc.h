@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/MonoSingleton.h"
+#include "save/ILiveStamina.h"
 
 namespace quistel {
 
@@ -11,7 +12,7 @@ class IPlayerBaseSystem;
 
 // Stamina: one point is spent per level, one point comes back every AddStrenTime seconds up
 // to MaxStrenNum, also while the game is closed or in the background.
-class StrengthGOSc : public MonoSingleton<StrengthGOSc> {
+class StrengthGOSc : public MonoSingleton<StrengthGOSc>, public ILiveStamina {
 public:
     bool haveInited = false;
     int MaxStrenNum = 0;
@@ -34,6 +35,9 @@ public:
 
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
+
+    void WriteInto(IPlayerBaseSystem& player) const override;
+    bool ExitTimeMayMove() const override { return haveInited && lastPauseTime == 0; }
 
 private:
     // The once-a-second step of the refill clock.

@@ -1,6 +1,6 @@
 #include "progress/TaskModel.h"
 
-#include "save/IStorage.h"
+#include "core/IStorage.h"
 
 namespace quistel {
 

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "save/CloudSaveSwitch.h"
+
 namespace quistel {
 
 class IPlayerBaseModel;
@@ -32,7 +34,8 @@ public:
     static inline int Theatre_Reward = 0;
     static inline int Event_Open_Level = 0;
     static inline int Fast_Offline_Open_Level = 0;
-    static inline int IS_CLOUD_ARCHIVE = 1;
+    // Kept by the cloud save switch, which reads it below the game's constants.
+    static inline int& IS_CLOUD_ARCHIVE = CloudSaveSwitch::TableSwitch;
 
     static inline std::string SCREEN_SHOT_URL;
     static inline std::string TIP_WIN_NAME = "提示";

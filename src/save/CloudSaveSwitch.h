@@ -7,6 +7,10 @@ namespace quistel {
 class CloudSaveSwitch {
   public:
     static bool On();
+
+    // The game table's constant, non-zero for on. The table's rows reach it by its name in
+    // the game's constants, TheGameUtils::IS_CLOUD_ARCHIVE.
+    static inline int TableSwitch = 1;
 };
 
 }  // namespace quistel

@@ -5,14 +5,14 @@
 #include <utility>
 
 #include "core/IPlayerBaseSystem.h"
+#include "core/IStorage.h"
 #include "platform/AppEnvironment.h"
 #include "platform/Log.h"
-#include "progress/StrengthGOSc.h"
 #include "save/AccountIdentity.h"
 #include "save/CloudArchiveUploader.h"
 #include "save/CloudSaveSwitch.h"
 #include "save/IGameSaveSystem.h"
-#include "save/IStorage.h"
+#include "save/ILiveStamina.h"
 #include "save/KeyValueFile.h"
 #include "save/SaveVersion.h"
 
@@ -49,9 +49,8 @@ void SaveDataCommand::RecordLastTime() {
     // again the minutes already played since the last pause. It stays while stamina has not
     // been set up (this run has yet to read the previous exit) and while a time in the
     // background is still to be credited (the saved stamina does not hold it yet).
-    if (!StrengthGOSc::HasInstance()) return;
-    const auto& stamina = StrengthGOSc::Instance();
-    if (!stamina.haveInited || stamina.lastPauseTime != 0) return;
+    const ILiveStamina* stamina = ILiveStamina::Find();
+    if (stamina == nullptr || !stamina->ExitTimeMayMove()) return;
     auto* player = GetContainer().GetSystem<IPlayerBaseSystem>();
     if (player == nullptr) return;
     player->SetLastTime(std::to_string(AppEnvironment::Get().clock->UnixSeconds()));

@@ -7,8 +7,8 @@
 #include "engine/Engine.h"
 #include "platform/AppEnvironment.h"
 #include "platform/Log.h"
-#include "progress/StrengthGOSc.h"
 #include "save/IGameSaveSystem.h"
+#include "save/ILiveStamina.h"
 #include "save/KeyValueFile.h"
 #include "save/SaveDataCommand.h"
 
@@ -68,10 +68,7 @@ namespace {
 
 // The stamina service holds the live count; it goes into the save with the exit time.
 void WriteStamina(IPlayerBaseSystem& player) {
-    if (!StrengthGOSc::HasInstance()) return;
-    auto& stamina = StrengthGOSc::Instance();
-    player.SetStrenCountTime(stamina.StrenCountTime);
-    player.SetStrength(stamina.CurrStrenNum);
+    if (const ILiveStamina* stamina = ILiveStamina::Find()) stamina->WriteInto(player);
 }
 
 }  // namespace

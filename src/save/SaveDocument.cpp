@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/OrderedMapJson.h"
+#include "base/OrderedMapJson.h"
 
 namespace quistel::SaveDocument {
 

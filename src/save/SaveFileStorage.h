@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "save/IStorage.h"
+#include "core/IStorage.h"
 
 namespace quistel {
 

@@ -6,7 +6,7 @@
 
 #include "arch/GameContainer.h"
 #include "arch/ObservableValue.h"
-#include "core/OrderedMap.h"
+#include "base/OrderedMap.h"
 #include "story/SingleChapterData.h"
 
 namespace quistel {

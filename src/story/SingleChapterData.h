@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/OrderedMap.h"
+#include "base/OrderedMapJson.h"
 #include "core/JsonFields.h"
-#include "core/OrderedMap.h"
-#include "core/OrderedMapJson.h"
 
 namespace quistel {
 

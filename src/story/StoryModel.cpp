@@ -4,8 +4,8 @@
 #include <charconv>
 
 #include "config/LoadingChapterConf.h"
+#include "core/IStorage.h"
 #include "platform/Log.h"
-#include "save/IStorage.h"
 
 namespace quistel {
 

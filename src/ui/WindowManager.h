@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/OrderedMap.h"
+#include "base/OrderedMap.h"
 #include "engine/MonoSingleton.h"
 #include "ui/BaseWindow.h"
 #include "ui/WindowType.h"

@@ -5,7 +5,7 @@
 
 #include "arch/GameContainer.h"
 #include "arch/ObservableValue.h"
-#include "core/OrderedMap.h"
+#include "base/OrderedMap.h"
 
 namespace quistel {
 

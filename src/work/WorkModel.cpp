@@ -1,6 +1,6 @@
 #include "work/WorkModel.h"
 
-#include "save/IStorage.h"
+#include "core/IStorage.h"
 
 namespace quistel {
 

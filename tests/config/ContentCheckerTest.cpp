@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "config/ContentChecker.h"
 #include "config/LoadingGameConf.h"
 #include "config/TableFolder.h"
 #include "engine/ResourceLoader.h"
+#include "story/ContentChecker.h"
 
 namespace quistel {
 namespace {

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "config/ContentChecker.h"
 #include "config/LoadingChapterConf.h"
 #include "config/LoadingGameConf.h"
 #include "engine/ResourceLoader.h"
+#include "story/ContentChecker.h"
 
 namespace quistel {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "config/ContentChecker.h"
 #include "config/TableFolder.h"
+#include "story/ContentChecker.h"
 #include "story/StoryWalker.h"
 
 namespace quistel {

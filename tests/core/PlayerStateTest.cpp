@@ -8,9 +8,9 @@
 #include "core/IGameModel.h"
 #include "core/IPlayerBaseModel.h"
 #include "core/IPlayerBaseSystem.h"
+#include "core/IStorage.h"
 #include "core/QuistelGame.h"
 #include "platform/Log.h"
-#include "save/IStorage.h"
 #include "support/GameFixture.h"
 
 namespace quistel {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/OrderedMap.h"
 #include "config/NormalSuite.h"
-#include "core/OrderedMap.h"
 #include "engine/Engine.h"
 #include "engine/SomeExFun.h"
 #include "engine/SomeUtils.h"

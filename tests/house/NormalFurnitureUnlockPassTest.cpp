@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "core/IStorage.h"
 #include "house/FurnitureFixture.h"
 #include "house/NormalFurnitureModel.h"
 #include "house/NormalFurnitureUnlockPass.h"
-#include "save/IStorage.h"
 
 namespace quistel {
 namespace {

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "core/IStorage.h"
 #include "house/AddSmallFurnitureAndBuffCommand.h"
 #include "house/UpdateFurnitureBuffToDiscountEvent.h"
 #include "house/IBagModel.h"
 #include "house/InitTwoDEvent.h"
 #include "platform/Log.h"
-#include "save/IStorage.h"
 #include "story/OutcomeFixture.h"
 #include "story/PassAddRewardCommand.h"
 #include "story/UpdateBookRedPointEvent.h"

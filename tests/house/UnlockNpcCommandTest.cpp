@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "core/IStorage.h"
 #include "house/CollectionFixture.h"
 #include "house/IBagModel.h"
 #include "house/NpcUnlockWindow.h"
 #include "house/UnlockNpcCommand.h"
-#include "save/IStorage.h"
 
 namespace quistel {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "arch/GameContainer.h"
 #include "net/AuthHelper.h"
+#include "net/LoadingCloudDataCommand.h"
 #include "net/NetTestSupport.h"
 #include "net/NetUtils.h"
 #include "net/NetUtilsEx.h"
@@ -13,7 +14,6 @@
 #include "net/quistel.pb.h"
 #include "platform/CredentialStore.h"
 #include "save/KeyValueFile.h"
-#include "save/LoadingCloudDataCommand.h"
 #include "save/SaveTestSupport.h"
 #include "server/GameServer.h"
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/IPlayerBaseModel.h"
+#include "core/IStorage.h"
 #include "net/LoginScriptCommands.h"
 #include "net/LoginTestSupport.h"
 #include "net/RealNameWin.h"
-#include "save/IStorage.h"
 
 namespace quistel {
 namespace {

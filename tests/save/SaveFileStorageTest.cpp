@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/OrderedMap.h"
-#include "core/OrderedMapJson.h"
+#include "base/OrderedMap.h"
+#include "base/OrderedMapJson.h"
 #include "save/SaveFileStorage.h"
 #include "save/SaveTestSupport.h"
 

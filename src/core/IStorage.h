@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "arch/GameContainer.h"
-#include "core/OrderedMapJson.h"
+#include "base/OrderedMapJson.h"
 #include "platform/Log.h"
 
 namespace quistel {

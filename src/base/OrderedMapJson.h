@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/OrderedMap.h"
+#include "base/OrderedMap.h"
 
 namespace quistel {
 

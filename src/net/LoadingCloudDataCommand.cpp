@@ -1,4 +1,4 @@
-#include "save/LoadingCloudDataCommand.h"
+#include "net/LoadingCloudDataCommand.h"
 
 #include <cstdint>
 #include <memory>

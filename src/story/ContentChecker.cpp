@@ -1,4 +1,4 @@
-#include "config/ContentChecker.h"
+#include "story/ContentChecker.h"
 
 #include <algorithm>
 #include <functional>
@@ -82,16 +82,6 @@ void CheckStoryWalk(const ContentTables& t, ContentFaultList& faults) {
 }
 
 }  // namespace
-
-void ContentReport::Print(std::ostream& out) const {
-    for (const auto& fault : faults)
-        out << TableError::Format(fault.file, fault.line, fault.column, fault.message) << "\n";
-    if (Ok()) {
-        out << "content check passed\n";
-    } else {
-        out << faults.size() << (faults.size() == 1 ? " fault" : " faults") << " in the " << failedClass << " checks\n";
-    }
-}
 
 ContentReport CheckContent(const std::filesystem::path& tableDir) {
     ScopedGroupDir group(CsvController::kGroup, tableDir);

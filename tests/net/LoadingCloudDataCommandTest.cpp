@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "arch/GameContainer.h"
+#include "net/LoadingCloudDataCommand.h"
 #include "net/NetTestSupport.h"
 #include "net/ArchiveVersion.h"
 #include "net/NetUtilsEx.h"
@@ -18,7 +19,6 @@
 #include "platform/Log.h"
 #include "save/CloudArchiveUploader.h"
 #include "save/KeyValueFile.h"
-#include "save/LoadingCloudDataCommand.h"
 #include "save/SaveTestSupport.h"
 
 namespace quistel {
