@@ -548,6 +548,46 @@ open-window SmallFurnitureCollectionWindow
 wait 0.8
 check-contrast SmallFurnitureCollectionWindow SmallFurnitureCollectionWindow, none yet
 )"},
+    {"FurnitureStrip", R"(
+save-set Money 150
+save-set Buffs {"3002":800}
+save-set NormalFurnitureDict {"Sofa":{"Id":101,"Level":1,"Status":2,"TotalLv":1},"TvDask":{"Id":201,"Level":0,"Status":1,"TotalLv":0},"Dask":{"Id":301,"Level":3,"Status":2,"TotalLv":3},"Fan":{"Id":401,"Level":0,"Status":0,"TotalLv":0},"Chest":{"Id":501,"Level":0,"Status":0,"TotalLv":0},"Bed":{"Id":601,"Level":1,"Status":2,"TotalLv":1},"Tv":{"Id":701,"Level":0,"Status":0,"TotalLv":0},"Shoebox":{"Id":801,"Level":0,"Status":0,"TotalLv":0},"DiningTables":{"Id":901,"Level":0,"Status":0,"TotalLv":0},"Washer":{"Id":1001,"Level":0,"Status":0,"TotalLv":0}}
+enter-game
+wait 2
+wheel LobbyWindow/Bottom/NormalFurniture/Viewport 20
+wait 1
+check-contrast LobbyWindow/Bottom/NormalFurniture/Viewport/Content/Sofa LobbyWindow, a discounted step, a piece to buy, a step the gold is short of
+wheel LobbyWindow/Bottom/NormalFurniture/Viewport -20
+wait 1
+check-contrast LobbyWindow/Bottom/NormalFurniture LobbyWindow, the locked end of the strip
+tap LobbyWindow/Bottom/NormalFurniture/Viewport/Content/Washer/Lock
+wait 0.4
+check-contrast UIRoot/noticestation/BannerTipWindow LobbyWindow, a locked slot's level
+)"},
+    {"SpecialFurniture", R"(
+save-set BagDict {"30001":{"Count":10},"30003":{"Count":4}}
+enter-game
+open-window SpecialFurnitureCollectionWindow
+wait 1.5
+check-contrast SpecialFurnitureCollectionWindow SpecialFurnitureCollectionWindow, a piece to assemble and pieces collecting
+tap SpecialFurnitureCollectionWindow/SafeArea/Scroll View/Viewport/Content/Microwave/ClickBtn
+wait 1
+check-contrast SpecialFurnitureDetailWindow SpecialFurnitureDetailWindow, too few fragments
+tap SpecialFurnitureDetailWindow/Panel/Confirm
+wait 0.6
+tap SpecialFurnitureCollectionWindow/SafeArea/Scroll View/Viewport/Content/WorkDesk/ClickBtn
+wait 2
+check-contrast SpecialFurnitureUnlockWindow SpecialFurnitureUnlockWindow, a piece just assembled
+tap SpecialFurnitureUnlockWindow/Panel/BtnConfirm
+wait 0.6
+check-contrast SpecialFurnitureCollectionWindow SpecialFurnitureCollectionWindow, an assembled piece
+tap SpecialFurnitureCollectionWindow/SafeArea/Scroll View/Viewport/Content/WorkDesk/ClickBtn
+wait 1
+check-contrast SpecialFurnitureDetailWindow SpecialFurnitureDetailWindow, an assembled piece to raise
+tap SpecialFurnitureDetailWindow/Panel/UpBtn
+wait 0.4
+check-contrast UIRoot/noticestation/BannerTipWindow SpecialFurnitureDetailWindow, too few fragments to raise
+)"},
 };
 
 void PrintTo(const Journey& journey, std::ostream* out) {
