@@ -12,7 +12,7 @@
 #include "config/LoadingGameConf.h"
 #include "core/IPlayerBaseModel.h"
 #include "core/QuistelGame.h"
-#include "engine/Clock.h"
+#include "base/Clock.h"
 #include "engine/DrawList.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
