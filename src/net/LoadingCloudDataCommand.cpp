@@ -1,5 +1,6 @@
 #include "net/LoadingCloudDataCommand.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include "net/ArchiveVersion.h"
 #include "net/NetUtils.h"
 #include "net/NetworkFun.h"
+#include "net/SaveConflict.h"
 #include "platform/AppEnvironment.h"
 #include "platform/Log.h"
 #include "save/CloudArchiveUploader.h"
@@ -78,10 +80,10 @@ AccountIdentity ToIdentity(const quistel::UserAuth& auth) {
     return AccountIdentity{auth.ut(), auth.uid(), auth.pwd()};
 }
 
-// The local save wins over the cloud's `cloudVersion`: it takes that version as its sync
-// point, gets a version above it when it does not have one yet, and goes up at once.
-void KeepLocalAndUpload(const std::shared_ptr<Flow>& flow, std::int64_t cloudVersion) {
-    Log::Get().info("使用本地存档");
+// The local save takes the cloud's `cloudVersion` as its sync point, and a version above it
+// when it does not have one yet, on disk and in memory. Its version, or nothing when the file
+// could not be written.
+std::optional<std::int64_t> MarkLocalAbove(std::int64_t cloudVersion) {
     auto& file = KeyValueFile::Default();
     Json save = file.Cache();
     // The sync point goes first: the old one may be damage, and the next version must not
@@ -96,14 +98,22 @@ void KeepLocalAndUpload(const std::shared_ptr<Flow>& flow, std::int64_t cloudVer
         SaveVersion::SetVersion(save, next);
     }
     if (save != file.Cache()) {
-        if (!file.WriteRaw(KeyValueFile::Dump(save))) {
-            flow->KeepLocal("本地存档未能记下与云端的对比结果");
-            return;
-        }
+        if (!file.WriteRaw(KeyValueFile::Dump(save))) return std::nullopt;
         file.CacheFile();
     }
+    return SaveVersion::Of(save);
+}
+
+// The local save wins over the cloud's `cloudVersion` and goes up at once.
+void KeepLocalAndUpload(const std::shared_ptr<Flow>& flow, std::int64_t cloudVersion) {
+    Log::Get().info("使用本地存档");
+    const auto version = MarkLocalAbove(cloudVersion);
+    if (!version) {
+        flow->KeepLocal("本地存档未能记下与云端的对比结果");
+        return;
+    }
     CloudArchiveUploader::Verified(flow->identity.uid(), cloudVersion);
-    CloudArchiveUploader::UploadSaveFile(ToIdentity(flow->identity), SaveVersion::Of(save));
+    CloudArchiveUploader::UploadSaveFile(ToIdentity(flow->identity), *version);
     flow->Done();
 }
 
@@ -130,10 +140,137 @@ void TakeRemote(const std::shared_ptr<Flow>& flow, RemoteSave remote, std::int64
     flow->Done();
 }
 
-// Both saves moved on since the last sync. For now the local one wins; the cloud's is kept
-// beside it, so choosing it later loses nothing.
-void KeepBoth(const std::shared_ptr<Flow>& flow, const RemoteSave& remote, std::int64_t version,
-              std::int64_t localVersion, std::int64_t syncPoint) {
+void AskVersion(const std::shared_ptr<Flow>& flow);
+
+// The player's choice between two saves that both moved on, carried out with uploads alone.
+// The local save goes up first, above the cloud's: as the new current archive when the player
+// keeps it, into the server's history when they take the cloud's, which then goes up above it
+// and becomes the save file. Until the server has taken the first upload nothing changes, and
+// every save stays on disk whatever the server answers.
+class Resolution : public std::enable_shared_from_this<Resolution> {
+  public:
+    using Choice = SaveConflict::Choice;
+    using Outcome = SaveConflict::Outcome;
+
+    Resolution(std::shared_ptr<Flow> flow, RemoteSave remote, std::int64_t cloudVersion)
+        : flow_(std::move(flow)), remote_(std::move(remote)), cloudVersion_(cloudVersion) {}
+
+    void Decide(Choice choice, SaveConflict::Report report) {
+        if (busy_ || over_) return;
+        busy_ = true;
+        report_ = std::move(report);
+        Log::Get().info("玩家选择了{}存档", choice == Choice::Local ? "本地" : "云端");
+        auto& file = KeyValueFile::Default();
+        file.CacheFile();
+        localRaw_ = file.ReadRaw();
+        const auto version = MarkLocalAbove(cloudVersion_);
+        if (!version) {
+            Unchanged("本地存档未能记下与云端的对比结果");
+            return;
+        }
+        localVersion_ = *version;
+        CloudArchiveUploader::Verified(flow_->identity.uid(), cloudVersion_);
+        CloudArchiveUploader::UploadSaveFile(
+            ToIdentity(flow_->identity), localVersion_,
+            [self = shared_from_this(), choice](UploadResult result) {
+                self->LocalUploaded(choice, result);
+            });
+    }
+
+  private:
+    void LocalUploaded(Choice choice, UploadResult result) {
+        if (choice == Choice::Cloud && result != UploadResult::Stored) PutLocalBack();
+        if (result == UploadResult::ServerHasNewer) {
+            End(Outcome::CloudMovedOn);
+        } else if (choice == Choice::Local) {
+            End(result == UploadResult::Stored ? Outcome::Stored : Outcome::NotConfirmed);
+        } else if (result != UploadResult::Stored) {
+            Unchanged("本地存档没能先存入云端");
+        } else {
+            // The server's current archive is the local save now.
+            cloudVersion_ = localVersion_;
+            TakeCloud();
+        }
+    }
+
+    // The local save is on the server: the cloud's takes its place above it, here and there.
+    void TakeCloud() {
+        auto& file = KeyValueFile::Default();
+        const auto local = file.ReadRaw();
+        const auto copy =
+            local ? SaveFileCopies::Keep(file.Path(), "before-cloud", *local) : std::nullopt;
+        if (!copy) {
+            Unchanged("被替换的本地存档未能另存");
+            return;
+        }
+        Json save = remote_.save;
+        const std::int64_t version = std::max(AppEnvironment::Get().clock->UnixSeconds(),
+                                              SaveVersion::After(localVersion_));
+        SaveVersion::SetVersion(save, version);
+        SaveVersion::SetSyncPoint(save, localVersion_);
+        if (!file.WriteRaw(KeyValueFile::Dump(save))) {
+            Unchanged("云端存档未能写入本地");
+            return;
+        }
+        file.CacheFile();
+        Log::Get().info("本地存档已作为版本 {} 存入云端并另存为 {}，换用云端存档，以版本 {} 上传",
+                        localVersion_, copy->string(), version);
+        CloudArchiveUploader::UploadSaveFile(
+            ToIdentity(flow_->identity), version,
+            [self = shared_from_this()](UploadResult result) {
+                if (result == UploadResult::ServerHasNewer)
+                    self->End(Outcome::CloudMovedOn);
+                else
+                    self->End(result == UploadResult::Stored ? Outcome::Stored
+                                                             : Outcome::NotConfirmed);
+            });
+    }
+
+    // Undoes the new sync point and version of a local save the server did not take, so the
+    // next start still finds the conflict.
+    void PutLocalBack() {
+        auto& file = KeyValueFile::Default();
+        if (!localRaw_ || !file.WriteRaw(*localRaw_)) {
+            Log::Get().error("未能把本地存档恢复到选择之前的样子");
+            return;
+        }
+        file.CacheFile();
+    }
+
+    void Unchanged(const std::string& why) {
+        Log::Get().warn("存档冲突没有解决（{}），可以再选一次", why);
+        busy_ = false;
+        if (report_) report_(Outcome::Unchanged);
+    }
+
+    void End(Outcome outcome) {
+        // The report may let go of the last hold on this choice.
+        const auto self = shared_from_this();
+        over_ = true;
+        busy_ = false;
+        if (auto report = std::exchange(report_, {})) report(outcome);
+        if (outcome == Outcome::CloudMovedOn) {
+            Log::Get().warn("选择期间云端又有了更新的存档，重新对比");
+            AskVersion(flow_);
+            return;
+        }
+        flow_->Done();
+    }
+
+    std::shared_ptr<Flow> flow_;
+    RemoteSave remote_;
+    std::int64_t cloudVersion_;
+    std::int64_t localVersion_ = 0;
+    std::optional<std::string> localRaw_;
+    SaveConflict::Report report_;
+    bool busy_ = false;
+    bool over_ = false;
+};
+
+// Both saves moved on since the last sync: the player chooses, with the cloud's kept beside
+// the save file first.
+void AskPlayer(const std::shared_ptr<Flow>& flow, RemoteSave remote, std::int64_t version,
+               std::int64_t localVersion, std::int64_t syncPoint) {
     auto& file = KeyValueFile::Default();
     auto copy = SaveFileCopies::Keep(file.Path(), "cloud-conflict", remote.raw);
     if (!copy) {
@@ -141,9 +278,17 @@ void KeepBoth(const std::shared_ptr<Flow>& flow, const RemoteSave& remote, std::
         return;
     }
     Log::Get().warn("存档冲突: 上次同步于版本 {}，之后本地（版本 {}）和云端（版本 {}）都有改变；"
-                    "使用本地存档，云端存档另存为 {}",
+                    "云端存档另存为 {}，请玩家选择",
                     syncPoint, localVersion, version, copy->string());
-    KeepLocalAndUpload(flow, version);
+    SaveConflict conflict;
+    conflict.local = file.Cache();
+    conflict.cloud = remote.save;
+    auto resolution = std::make_shared<Resolution>(flow, std::move(remote), version);
+    conflict.decide = [resolution](SaveConflict::Choice choice, SaveConflict::Report report) {
+        resolution->Decide(choice, std::move(report));
+    };
+    // Until the player has chosen, nothing goes up: the next start asks again.
+    if (!SaveConflict::Ask(conflict)) flow->KeepLocal("存档冲突没有地方让玩家选择");
 }
 
 void ApplyArchive(const std::shared_ptr<Flow>& flow, const quistel::Archive& answer,
@@ -178,7 +323,8 @@ void ApplyArchive(const std::shared_ptr<Flow>& flow, const quistel::Archive& ans
     }
     const Json& local = KeyValueFile::Default().Cache();
     if (localMovedOn)
-        KeepBoth(flow, *remote, version, SaveVersion::Of(local), SaveVersion::SyncPointOf(local));
+        AskPlayer(flow, std::move(*remote), version, SaveVersion::Of(local),
+                  SaveVersion::SyncPointOf(local));
     else
         TakeRemote(flow, std::move(*remote), version);
 }
@@ -228,6 +374,15 @@ void Compare(const std::shared_ptr<Flow>& flow, std::int64_t remoteVersion) {
         });
 }
 
+void AskVersion(const std::shared_ptr<Flow>& flow) {
+    NetworkFun::Instance().GetRemoteArchiveVersion(
+        flow->identity, [flow](std::int64_t remoteVersion) { Compare(flow, remoteVersion); },
+        [flow](const std::string& why) {
+            Log::Get().error("无法确认云端存档版本（{}），使用本地存档", why);
+            flow->KeepLocal("无法确认云端存档版本: " + why);
+        });
+}
+
 }  // namespace
 
 LoadingCloudDataCommand::LoadingCloudDataCommand(std::function<void()> waitAction)
@@ -249,12 +404,7 @@ void LoadingCloudDataCommand::OnExecute() {
         return;
     }
     flow->identity = *identity;
-    NetworkFun::Instance().GetRemoteArchiveVersion(
-        *identity, [flow](std::int64_t remoteVersion) { Compare(flow, remoteVersion); },
-        [flow](const std::string& why) {
-            Log::Get().error("无法确认云端存档版本（{}），使用本地存档", why);
-            flow->KeepLocal("无法确认云端存档版本: " + why);
-        });
+    AskVersion(flow);
 }
 
 }  // namespace quistel

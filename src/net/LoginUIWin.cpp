@@ -17,6 +17,7 @@
 #include "net/NetUtilsEx.h"
 #include "net/NetworkFun.h"
 #include "net/RealNameWin.h"
+#include "net/SaveConflictWin.h"
 #include "net/quistel.pb.h"
 #include "platform/AppEnvironment.h"
 #include "platform/CredentialStore.h"
@@ -62,6 +63,7 @@ void LoginUIWin::RegisterLoginWindows() {
                             [] { return std::make_shared<EnterGameWin>(); });
     WindowFactory::Register(WindowType::RealNameWin,
                             [] { return std::make_shared<RealNameWin>(); });
+    SaveConflictWin::Register();
 }
 
 LoginUIWin::LoginUIWin() = default;

@@ -32,7 +32,7 @@ class LoginUIWin : public BaseWindow {
     // The boot object that opened the screen; cleared on entering.
     ILobbyBoot* gm = nullptr;
 
-    // The five windows of the login chain, made as their own classes.
+    // The windows of the login chain, made as their own classes.
     static void RegisterLoginWindows();
 
     LoginUIWin();

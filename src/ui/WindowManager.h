@@ -11,7 +11,7 @@
 
 namespace quistel {
 
-// Opens and closes every window by its type. All thirty window objects are made when the
+// Opens and closes every window by its type. All the window objects are made when the
 // manager is, in the window table's order, which every walk over them follows; each frame
 // the visible ones get their tick.
 class WindowManager : public MonoSingleton<WindowManager> {

@@ -67,6 +67,7 @@ constexpr std::array<WindowEntry, kWindowTypeCount> kTable = {
     Row(W::SettingWindow, "SettingWindow", "SettingWindow", false, A::Scale),
     Row(W::ExchangeWindow, "ExchangeWindow", "ExchangeWindow", false, A::Scale),
     Row(W::HangWindow, "HangWindow", "HangWindow", true, A::Scale),
+    Row(W::SaveConflictWin, "SaveConflictWin", "SaveConflictWin", false, A::Scale),
 };
 
 }  // namespace

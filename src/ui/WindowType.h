@@ -39,9 +39,10 @@ enum class WindowType {
     ChooseWayWin = 27,
     EnterGameWin = 28,
     RealNameWin = 29,
+    SaveConflictWin = 30,
 };
 
-inline constexpr int kWindowTypeCount = 30;
+inline constexpr int kWindowTypeCount = 31;
 
 namespace detail {
 inline constexpr std::array<std::string_view, kWindowTypeCount> kWindowTypeNames = {
@@ -75,6 +76,7 @@ inline constexpr std::array<std::string_view, kWindowTypeCount> kWindowTypeNames
     "ChooseWayWin",
     "EnterGameWin",
     "RealNameWin",
+    "SaveConflictWin",
 };
 }  // namespace detail
 

@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "arch/GameContainer.h"
+#include "net/ArchiveVersion.h"
 #include "net/LoadingCloudDataCommand.h"
 #include "net/NetTestSupport.h"
-#include "net/ArchiveVersion.h"
 #include "net/NetUtilsEx.h"
+#include "net/SaveConflict.h"
 #include "net/TestHttpServer.h"
 #include "net/quistel.pb.h"
 #include "platform/AppEnvironment.h"
@@ -56,6 +60,13 @@ Answer Stored() {
     return {200, answer.SerializeAsString(), 0};
 }
 
+// The server kept a newer archive than the one sent.
+Answer Outdated() {
+    quistel::RCode answer;
+    answer.set_code(24);
+    return {200, answer.SerializeAsString(), 0};
+}
+
 struct Local {
     std::int64_t ut;
     std::optional<std::int64_t> syncPoint;
@@ -89,8 +100,8 @@ void PrintTo(const CloudCase& c, std::ostream* os) {
 const std::string kRemoteRaw = KeyValueFile::Dump(Save(2000, kRemoteMoney));
 const std::string kRemoteNewer = ArchiveText(kRemoteRaw);
 
-class LoadingCloudDataTest : public test::NetFixture,
-                             public ::testing::WithParamInterface<CloudCase> {
+// A game at the login with a guest account and a server of the test's own making.
+class CloudComparisonTest : public test::NetFixture {
   protected:
     void SetUp() override {
         NetFixture::SetUp();
@@ -98,6 +109,20 @@ class LoadingCloudDataTest : public test::NetFixture,
         LogInAsGuest();
         NetworkFun::InstallSaveHooks();
         server.On("save-archive", Stored());
+        // The player keeps the save on this computer the first time they are asked.
+        SaveConflict::SetChooser([this](const SaveConflict& conflict) {
+            asked.push_back(conflict);
+            if (asked.size() == 1 && choice)
+                conflict.decide(*choice, [this](SaveConflict::Outcome outcome) {
+                    outcomes.push_back(outcome);
+                });
+            return true;
+        });
+    }
+
+    void TearDown() override {
+        SaveConflict::SetChooser({});
+        NetFixture::TearDown();
     }
 
     std::string WriteLocal(const Local& local) {
@@ -115,15 +140,23 @@ class LoadingCloudDataTest : public test::NetFixture,
 
     // Runs the comparison to its end; how often the continuation ran.
     int Run() {
-        int waits = 0;
+        const int before = waits;
         GameContainer game;
-        game.SendCommand(LoadingCloudDataCommand([&waits] { ++waits; }));
+        game.SendCommand(LoadingCloudDataCommand([this] { ++waits; }));
         EXPECT_TRUE(Idle(20));
-        return waits;
+        return waits - before;
     }
 
     test::TestHttpServer server;
+    std::optional<SaveConflict::Choice> choice = SaveConflict::Choice::Local;
+    std::vector<SaveConflict> asked;
+    std::vector<SaveConflict::Outcome> outcomes;
+    // Times a comparison's continuation ran; it may run after Run, once the player chose.
+    int waits = 0;
 };
+
+class LoadingCloudDataTest : public CloudComparisonTest,
+                             public ::testing::WithParamInterface<CloudCase> {};
 
 TEST_P(LoadingCloudDataTest, TheSaveThatMovedOnSinceTheLastSyncWinsAndNothingIsLost) {
     const auto& c = GetParam();
@@ -142,6 +175,8 @@ TEST_P(LoadingCloudDataTest, TheSaveThatMovedOnSinceTheLastSyncWinsAndNothingIsL
     EXPECT_EQ(Run(), 1) << "the continuation runs exactly once";
 
     EXPECT_EQ(!server.Received("get-archive").empty(), c.downloads);
+    // The player is asked exactly when both saves moved on.
+    EXPECT_EQ(asked.size(), c.keepsCloudCopy ? 1u : 0u);
     EXPECT_EQ(CloudArchiveUploader::MayUpload(4242), c.uploads);
     if (!c.uploads) {
         EXPECT_TRUE(log.Contains("本次登录关闭存档上传"));
@@ -352,6 +387,237 @@ TEST_F(LoadingCloudDataFlowTest, TheComparisonLogsWhatItSaw) {
           "上次同步的云端版本: 1000", "服务端版本号2000", "GetArchiveCallBack:1",
           "远程版本号: 2000"})
         EXPECT_TRUE(log.Contains(line)) << line;
+}
+
+// Another computer's archive, uploaded while the player was choosing.
+const std::string kRemoteNewest = ArchiveText(KeyValueFile::Dump(Save(2600, 333)));
+
+// The save as it went up, with the version it went up as.
+struct Sent {
+    std::int64_t version;
+    Json save;
+};
+
+// Played here since the sync at 1000 (up to 2500) and on another computer (up to 2000); the
+// player chooses between the two.
+class SaveConflictChoiceTest : public CloudComparisonTest {
+  protected:
+    std::string ArrangeConflict() {
+        PointAt(server.BaseUrl());
+        Answers("get-arch-v", {ArchiveAnswer(1, 2000), ArchiveAnswer(1, 2600)});
+        Answers("get-archive",
+                {ArchiveAnswer(1, 2000, kRemoteNewer), ArchiveAnswer(1, 2600, kRemoteNewest)});
+        return WriteLocal(Local{2500, 1000});
+    }
+
+    // The path gives these answers in turn, then its last one again.
+    void Answers(const std::string& path, std::vector<Answer> answers) {
+        auto next = std::make_shared<std::atomic<std::size_t>>(0);
+        server.On(path, [answers, next](const std::string&) {
+            return answers[std::min(next->fetch_add(1), answers.size() - 1)];
+        });
+    }
+
+    std::vector<Sent> Uploads() {
+        std::vector<Sent> sent;
+        for (const auto& body : server.Received("save-archive")) {
+            auto request = NetUtilsEx::Deserialize<quistel::SaveArchive>(body);
+            if (!request) {
+                ADD_FAILURE() << "an upload that does not decode";
+                continue;
+            }
+            sent.push_back({ArchiveVersion::Of(request->arch()),
+                            Json::parse(Json::parse(request->arch().archive())
+                                            .at("GameData")
+                                            .get<std::string>())});
+        }
+        return sent;
+    }
+
+    bool CloudCopyKept() const {
+        for (const auto& copy : Copies("cloud-conflict"))
+            if (test::ReadBytes(copy) == kRemoteRaw) return true;
+        return false;
+    }
+};
+
+TEST_F(SaveConflictChoiceTest, ThePlayerSeesBothSavesAndTheOneNotChosenGoesUpFirst) {
+    struct Case {
+        SaveConflict::Choice choice;
+        std::vector<std::pair<std::int64_t, int>> uploads;  // version, gold
+        Outcome file;
+    };
+    const Case cases[] = {
+        // The local save goes up above the cloud's as the new current archive.
+        {SaveConflict::Choice::Local, {{2500, kLocalMoney}}, {kLocalMoney, 2500, 2500}},
+        // The local save goes into the history first; the cloud's goes up above it.
+        {SaveConflict::Choice::Cloud, {{2500, kLocalMoney}, {2501, kRemoteMoney}},
+         {kRemoteMoney, 2501, 2501}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice == SaveConflict::Choice::Local ? "local" : "cloud");
+        for (const auto& old : std::filesystem::directory_iterator(DataDir()))
+            if (old.path().filename().string().starts_with("SaveData.json."))
+                std::filesystem::remove(old.path());
+        server.On("save-archive", Stored());
+        asked.clear();
+        outcomes.clear();
+        choice = c.choice;
+        ArrangeConflict();
+        const std::size_t before = server.Received("save-archive").size();
+
+        EXPECT_EQ(Run(), 1);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].local.value("Money", 0), kLocalMoney);
+        EXPECT_EQ(asked[0].cloud.value("Money", 0), kRemoteMoney);
+        EXPECT_EQ(outcomes, std::vector{SaveConflict::Outcome::Stored});
+
+        auto sent = Uploads();
+        sent.erase(sent.begin(), sent.begin() + static_cast<std::ptrdiff_t>(before));
+        ASSERT_EQ(sent.size(), c.uploads.size());
+        std::int64_t sync = 2000;
+        for (std::size_t i = 0; i < sent.size(); ++i) {
+            EXPECT_EQ(sent[i].version, c.uploads[i].first);
+            EXPECT_EQ(sent[i].save.value("Money", 0), c.uploads[i].second);
+            EXPECT_EQ(sent[i].save.value("UT", std::string()), std::to_string(c.uploads[i].first));
+            // Each upload names the archive it goes up above, so the server's history is a
+            // line the game can follow.
+            EXPECT_EQ(sent[i].save.value("SyncUT", std::string()), std::to_string(sync));
+            sync = sent[i].version;
+        }
+        const Json onDisk = OnDisk();
+        EXPECT_EQ(onDisk.value("Money", 0), c.file.money);
+        EXPECT_EQ(onDisk.value("UT", std::string()), std::to_string(c.file.ut));
+        EXPECT_EQ(onDisk.value("SyncUT", std::string()), std::to_string(*c.file.syncPoint));
+        EXPECT_TRUE(CloudArchiveUploader::MayUpload(4242));
+        EXPECT_TRUE(CloudCopyKept());
+        const auto localCopies = Copies("before-cloud");
+        if (c.choice == SaveConflict::Choice::Cloud) {
+            ASSERT_EQ(localCopies.size(), 1u);
+            const Json kept = Json::parse(test::ReadBytes(localCopies[0]));
+            EXPECT_EQ(kept.value("Money", 0), kLocalMoney);
+            EXPECT_EQ(kept.value("UT", std::string()), "2500");
+        } else {
+            EXPECT_TRUE(localCopies.empty());
+        }
+
+        // A second tap once the choice is carried out changes nothing.
+        asked[0].decide(SaveConflict::Choice::Local,
+                        [this](SaveConflict::Outcome outcome) { outcomes.push_back(outcome); });
+        EXPECT_TRUE(Idle(5));
+        EXPECT_EQ(server.Received("save-archive").size(), before + c.uploads.size());
+        EXPECT_EQ(outcomes.size(), 1u);
+    }
+}
+
+// Whichever step the server fails, both saves are still on this computer and nothing the
+// server held is gone; until the server has taken the first upload nothing changed at all.
+struct FailedStep {
+    const char* name;
+    SaveConflict::Choice choice;
+    std::vector<Answer> uploads;
+    SaveConflict::Outcome outcome;
+    int waits;             // the login went on
+    std::size_t asks;      // times the player was asked
+    std::optional<Outcome> file;  // nullopt: the file is as before the choice, byte for byte
+    std::size_t sent;
+    bool keepsLocalCopy;
+    bool uploadsOn;
+};
+
+void PrintTo(const FailedStep& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SaveConflictFailureTest : public SaveConflictChoiceTest,
+                                public ::testing::WithParamInterface<FailedStep> {};
+
+TEST_P(SaveConflictFailureTest, AFailedUploadLosesNothing) {
+    const auto& c = GetParam();
+    choice = c.choice;
+    const std::string localText = ArrangeConflict();
+    Answers("save-archive", c.uploads);
+
+    EXPECT_EQ(Run(), c.waits);
+    EXPECT_EQ(outcomes, std::vector{c.outcome});
+    EXPECT_EQ(asked.size(), c.asks);
+    if (c.asks > 1) {
+        EXPECT_EQ(asked.back().cloud.value("Money", 0), 333) << "asked again about the newer archive";
+    }
+    EXPECT_EQ(server.Received("save-archive").size(), c.sent);
+    if (c.file) {
+        const Json onDisk = OnDisk();
+        EXPECT_EQ(onDisk.value("Money", 0), c.file->money);
+        EXPECT_EQ(onDisk.value("UT", std::string()), std::to_string(c.file->ut));
+        EXPECT_EQ(onDisk.value("SyncUT", std::string()), std::to_string(*c.file->syncPoint));
+    } else {
+        EXPECT_EQ(test::ReadBytes(DataDir() / "SaveData.json"), localText);
+    }
+    EXPECT_TRUE(CloudCopyKept());
+    const auto localCopies = Copies("before-cloud");
+    ASSERT_EQ(localCopies.size(), c.keepsLocalCopy ? 1u : 0u);
+    if (c.keepsLocalCopy) {
+        EXPECT_EQ(Json::parse(test::ReadBytes(localCopies[0])).value("Money", 0), kLocalMoney);
+    }
+    EXPECT_EQ(CloudArchiveUploader::MayUpload(4242), c.uploadsOn);
+}
+
+const Answer kStatus500{500, "", 0};
+const Answer kGarbage{200, "\xff\xff\xff", 0};
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SaveConflictFailureTest,
+    ::testing::Values(
+        // The choice stands on this computer; a later save sends it.
+        FailedStep{"KeepLocalWithoutAnAnswer", SaveConflict::Choice::Local, {kStatus500},
+                   SaveConflict::Outcome::NotConfirmed, 1, 1,
+                   Outcome{kLocalMoney, 2500, 2000}, 1, false, true},
+        FailedStep{"KeepLocalWithAGarbledAnswer", SaveConflict::Choice::Local, {kGarbage},
+                   SaveConflict::Outcome::NotConfirmed, 1, 1,
+                   Outcome{kLocalMoney, 2500, 2000}, 1, false, true},
+        FailedStep{"KeepLocalWhileAnotherComputerUploaded", SaveConflict::Choice::Local,
+                   {Outdated()}, SaveConflict::Outcome::CloudMovedOn, 0,
+                   2, Outcome{kLocalMoney, 2500, 2000}, 1, false, false},
+        FailedStep{"TakeCloudButTheLocalSaveCannotGoUp", SaveConflict::Choice::Cloud,
+                   {kStatus500}, SaveConflict::Outcome::Unchanged, 0, 1, std::nullopt, 1, false,
+                   false},
+        FailedStep{"TakeCloudWhileAnotherComputerUploaded", SaveConflict::Choice::Cloud,
+                   {Outdated()}, SaveConflict::Outcome::CloudMovedOn, 0,
+                   2, std::nullopt, 1, false, false},
+        // The local save is in the history; the cloud's is the save file and goes up later.
+        FailedStep{"TakeCloudButTheCloudSaveCannotGoBackUp", SaveConflict::Choice::Cloud,
+                   {Stored(), kStatus500}, SaveConflict::Outcome::NotConfirmed, 1, 1,
+                   Outcome{kRemoteMoney, 2501, 2500}, 2, true, true},
+        FailedStep{"TakeCloudAndAnotherComputerUploadedBetweenTheSteps",
+                   SaveConflict::Choice::Cloud, {Stored(), Outdated()},
+                   SaveConflict::Outcome::CloudMovedOn, 0, 2, Outcome{kRemoteMoney, 2501, 2500},
+                   2, true, false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(SaveConflictChoiceTest, AfterAChoiceTheServerCouldNotTakeThePlayerChoosesAgain) {
+    choice = SaveConflict::Choice::Cloud;
+    ArrangeConflict();
+    server.On("save-archive", kStatus500);
+    EXPECT_EQ(Run(), 0) << "the login waits for a choice that worked";
+    ASSERT_EQ(outcomes, std::vector{SaveConflict::Outcome::Unchanged});
+
+    server.On("save-archive", Stored());
+    asked[0].decide(SaveConflict::Choice::Cloud,
+                    [this](SaveConflict::Outcome outcome) { outcomes.push_back(outcome); });
+    EXPECT_TRUE(Idle(10));
+    EXPECT_EQ(outcomes.back(), SaveConflict::Outcome::Stored);
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(OnDisk().value("Money", 0), kRemoteMoney);
+}
+
+TEST_F(SaveConflictChoiceTest, WithNobodyToAskTheLocalSaveIsPlayedAndNothingGoesUp) {
+    SaveConflict::SetChooser({});
+    const std::string localText = ArrangeConflict();
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(test::ReadBytes(DataDir() / "SaveData.json"), localText);
+    EXPECT_TRUE(server.Received("save-archive").empty());
+    EXPECT_FALSE(CloudArchiveUploader::MayUpload(4242));
+    EXPECT_TRUE(CloudCopyKept());
 }
 
 }  // namespace

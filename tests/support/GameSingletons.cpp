@@ -10,6 +10,7 @@
 #include "net/NetUtils.h"
 #include "net/NetworkFun.h"
 #include "net/NetworkSglt.h"
+#include "net/SaveConflict.h"
 #include "net/ServerEndpoint.h"
 #include "net/WeChatController.h"
 #include "platform/AdNetwork.h"
@@ -37,6 +38,7 @@ void GameSingletons::Forget() {
     AccountIdentitySource::SetProvider({});
     CloudArchiveUploader::SetHook({});
     CloudArchiveUploader::Reset();
+    SaveConflict::SetChooser({});
     KeyValueFile::ResetDefault();
     CredentialStore::ResetDefault();
     Preferences::ResetDefault();

@@ -108,7 +108,8 @@ TEST_P(BannerPlacementTest, FourStackedBannersOfUpToThreeLinesCoverNoFieldButton
 INSTANTIATE_TEST_SUITE_P(Screens, BannerPlacementTest,
                          ::testing::Values("JoinUsWin", "ChooseWayWin", "EnterGameWin",
                                            "RealNameWin", "ChapterWindow", "LevelWindow",
-                                           "ChatWindow", "LobbyWindow", "WatchAdWindow"),
+                                           "ChatWindow", "LobbyWindow", "WatchAdWindow",
+                                           "SaveConflictWin"),
                          [](const auto& screen) { return std::string(screen.param); });
 
 }  // namespace

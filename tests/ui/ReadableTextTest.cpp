@@ -588,6 +588,41 @@ tap SpecialFurnitureDetailWindow/Panel/UpBtn
 wait 0.4
 check-contrast UIRoot/noticestation/BannerTipWindow SpecialFurnitureDetailWindow, too few fragments to raise
 )"},
+    {"SaveConflict", R"(
+wait 3
+wait-net
+wait 0.7
+tap JoinUsWin/Panel/AcceptBtn
+wait 0.7
+tap ChooseWayWin/Panel/BtnList/GuestBtn
+wait-net
+wait 0.7
+save-set Money 1220
+save-set RealNameStatus 1
+tap EnterGameWin/Panel/ExitBtn
+tap EnterGameWin/Confirm/Panel/OkBtn
+wait-net
+wait 0.7
+save-set Money 35800
+save-set Level 23
+save-set UT "1750508100"
+save-set SyncUT "1750000000"
+tap ChooseWayWin/Panel/BtnList/GuestBtn
+wait-net
+wait 0.7
+tap EnterGameWin/Panel/StartBtn
+wait-net
+wait 3
+check-contrast SaveConflictWin SaveConflictWin, both saves side by side
+server-fault save-archive delay 1500
+server-fault save-archive status 500
+tap SaveConflictWin/Panel/Cloud/KeepBtn
+frames 20
+check-contrast SaveConflictWin/Panel/Note SaveConflictWin, while the choice goes up
+wait-net
+frames 20
+check-contrast UIRoot/noticestation/BannerTipWindow SaveConflictWin, the choice the server could not take
+)"},
 };
 
 void PrintTo(const Journey& journey, std::ostream* out) {

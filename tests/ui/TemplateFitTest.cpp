@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ads/RewardedAdController.h"
+#include "base/Clock.h"
 #include "boot/Loading.h"
 #include "config/ContentTables.h"
 #include "config/NarrationText.h"
@@ -42,6 +43,7 @@
 #include "house/NpcDetailWindow.h"
 #include "net/LoginUIWin.h"
 #include "net/RealNameWin.h"
+#include "net/SaveConflictWin.h"
 #include "progress/AllSgltSc.h"
 #include "progress/StrengthUISc.h"
 #include "progress/TheGameUtils.h"
@@ -223,6 +225,12 @@ Texts BannerTexts() {
         "云端已有更新的存档\n本机存档没有删除",
         "存档没能传到云端\n本机存档没有删除，请稍后再试",
         "这次登录不能上传存档\n本机存档没有删除",
+        // SaveConflictWin: how the player's choice ended
+        SaveConflictWin::kUnchanged,
+        SaveConflictWin::kNotConfirmed,
+        SaveConflictWin::kCloudMovedOn,
+        SaveConflictWin::kKeptLocal,
+        SaveConflictWin::kTookCloud,
         // RealNameWin's form
         "请填写姓名",
         "请填写身份证号",
@@ -348,6 +356,37 @@ struct Source {
 
 // Where each label set by the game's code takes its text from. A label not named here shows
 // its template text.
+// The save conflict's cards.
+Texts ConflictLevels() {
+    const int top = Largest(Shipped().sceneExp, [](const SceneExp& s) { return s.Level; }) + 1;
+    return Texts{SaveConflictWin::LevelText(top)};
+}
+
+Texts ConflictFlatNames() {
+    Texts out;
+    for (int level : {1, 10, 20, 30, 40}) out.push_back(SaveConflictWin::FlatNameText(level));
+    return out;
+}
+
+Texts ConflictGold() {
+    Texts out;
+    for (int gold : {9999, 9999999, 99999999, INT_MAX}) out.push_back(SaveConflictWin::GoldText(gold));
+    return out;
+}
+
+Texts ConflictChapters() {
+    return Texts{SaveConflictWin::ChaptersText(static_cast<int>(Shipped().chapter.records.size()))};
+}
+
+Texts ConflictDates() {
+    const ManualClock utc(0, 0);
+    Texts out;
+    // 2025-12-31 23:59 and 2888-12-28 08:08 UTC.
+    for (std::int64_t when : {1'767'225'540LL, 29'000'621'280LL})
+        out.push_back(SaveConflictWin::PlayedText(when, utc));
+    return out;
+}
+
 const std::vector<Source>& Sources() {
     static const std::vector<Source> sources = {
         // AdNetwork's countdown, from the longest wait its setting allows.
@@ -530,6 +569,22 @@ const std::vector<Source>& Sources() {
         {"RealNameWin", "Panel/NameInput/Text",
          [] { return Texts{"欧阳一二三四五六七八九十一二三四五六七八"}; }},
         {"RealNameWin", "Panel/IdInput/Text", [] { return Texts{"11010519491231002X000000"}; }},
+        // Both cards of the save conflict: the flat's top level and its every name, the widest
+        // gold, every chapter played through, and the widest dates.
+        {"SaveConflictWin", "Panel/Local/Level", ConflictLevels},
+        {"SaveConflictWin", "Panel/Cloud/Level", ConflictLevels},
+        {"SaveConflictWin", "Panel/Local/FlatName", ConflictFlatNames},
+        {"SaveConflictWin", "Panel/Cloud/FlatName", ConflictFlatNames},
+        {"SaveConflictWin", "Panel/Local/Gold/Value", ConflictGold},
+        {"SaveConflictWin", "Panel/Cloud/Gold/Value", ConflictGold},
+        {"SaveConflictWin", "Panel/Local/Chapters/Value", ConflictChapters},
+        {"SaveConflictWin", "Panel/Cloud/Chapters/Value", ConflictChapters},
+        {"SaveConflictWin", "Panel/Local/Played/Value", ConflictDates},
+        {"SaveConflictWin", "Panel/Cloud/Played/Value", ConflictDates},
+        {"SaveConflictWin", "Panel/Note",
+         [] {
+             return Texts{SaveConflictWin::kOtherKept, SaveConflictWin::kSyncing};
+         }},
         // The furniture cell: names, the slot's level over its whole chain, every step's price,
         // the decorations' discounts and the level a lock asks for.
         {"NormalFurnitureCell", "UnLock/GoodsName",
