@@ -136,6 +136,27 @@ class CloudSaveLoginTest : public test::LoginFixture {
         Settle();
     }
 
+    // From now on the server answers the n-th upload (the first is 1) with an error; 0: none.
+    void FailUpload(int n) {
+        auto count = std::make_shared<int>(0);
+        CloudArchiveUploader::SetHook([this, n, count](const AccountIdentity& identity,
+                                                       const std::string& archive,
+                                                       std::int64_t version,
+                                                       CloudArchiveUploader::Done done) {
+            const bool fail = ++*count == n;
+            if (fail) Faults().SetStatus("save-archive", 500);
+            quistel::UserAuth auth;
+            auth.set_ut(identity.UT);
+            auth.set_uid(identity.UID);
+            auth.set_pwd(identity.PWD);
+            NetworkFun::Instance().SaveData(auth, archive, version,
+                                            [this, fail, done](UploadResult result) {
+                                                if (fail) Faults().Clear();
+                                                done(result);
+                                            });
+        });
+    }
+
     // The account the sessions play.
     std::int32_t uid = 0;
 };
@@ -278,12 +299,6 @@ TEST_F(CloudSaveLoginTest, TheSaveNotChosenStaysInTheServersHistory) {
     }
 }
 
-// The server fails the upload-th upload from now on (1: the first), or none with 0.
-struct FailingUpload {
-    int failAt = 0;
-    int count = 0;
-};
-
 TEST_F(CloudSaveLoginTest, AFailingServerOrAClosedGameLosesNeitherSave) {
     struct Case {
         const char* name;
@@ -312,23 +327,7 @@ TEST_F(CloudSaveLoginTest, AFailingServerOrAClosedGameLosesNeitherSave) {
         ASSERT_TRUE(IsOpen(WindowType::SaveConflictWin)) << OpenWindows();
         const std::string localText = test::ReadBytes(DataDir() / "SaveData.json");
         const auto historyBefore = History();
-        auto failing = std::make_shared<FailingUpload>(FailingUpload{c.failAt, 0});
-        CloudArchiveUploader::SetHook([this, failing](const AccountIdentity& identity,
-                                                      const std::string& archive,
-                                                      std::int64_t version,
-                                                      CloudArchiveUploader::Done done) {
-            const bool fail = ++failing->count == failing->failAt;
-            if (fail) Faults().SetStatus("save-archive", 500);
-            quistel::UserAuth auth;
-            auth.set_ut(identity.UT);
-            auth.set_uid(identity.UID);
-            auth.set_pwd(identity.PWD);
-            NetworkFun::Instance().SaveData(auth, archive, version,
-                                            [this, fail, done](UploadResult result) {
-                                                if (fail) Faults().Clear();
-                                                done(result);
-                                            });
-        });
+        FailUpload(c.failAt);
         if (c.keep != nullptr) {
             ASSERT_TRUE(Tap(WindowType::SaveConflictWin, c.keep));
             Answered();
