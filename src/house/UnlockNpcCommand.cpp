@@ -1,6 +1,7 @@
 #include "house/UnlockNpcCommand.h"
 
 #include <algorithm>
+#include <string>
 
 #include "house/IBagSystem.h"
 #include "house/INpcModel.h"
@@ -35,6 +36,13 @@ void UnlockNpcCommand::OnExecute() {
     if (needed > 0 && !bag->ReduceGoods(mInfo.CallreqItem, needed)) {
         Log::Get().info("角色{}的碎片不足，需要{}个{}", mInfo.Id, needed, mInfo.CallreqItem);
         return;
+    }
+    // An entry of another status (a broken save) would be kept by the unlock, and the pieces
+    // just taken would buy nothing: it goes first.
+    const std::string key = std::to_string(mInfo.Id);
+    if (const int* stale = npcs->NpcDict().find(key)) {
+        Log::Get().warn("角色{}的存档状态{}无效，按未解锁处理", mInfo.Id, *stale);
+        npcs->NpcDict().erase(key);
     }
     npcs->UnlockNpc(mInfo.Id, kUnlocked);
     const auto& opened = story->UnlockFbIds();

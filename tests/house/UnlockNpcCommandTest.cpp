@@ -108,6 +108,32 @@ TEST_F(UnlockNpcCommandTest, ACharacterUnlocksOnlyOnce) {
     EXPECT_EQ(Npcs().UnlockNpcCount().Value(), static_cast<int>(Npcs().NpcDict().size()));
 }
 
+// A save that holds the character under a status that is not "unlocked" (a broken file, an
+// odd cloud answer): the unlock takes its pieces once and does unlock it, instead of taking
+// them on every tap while the stale entry stays.
+TEST_F(UnlockNpcCommandTest, AStaleStatusInTheSaveIsUnlockedForItsPiecesOnce) {
+    for (int stale : {0, 2, -1}) {
+        SCOPED_TRACE(stale);
+        ForgetUnlocks();
+        NpcDictType saved;
+        saved.insert("7", stale);
+        Game().GetUtility<IStorage>()->Save("NpcDict", saved);
+        Restart();
+        auto npc = AddNpc(7, 20007, 20, 101);
+        Bag().AddGoods(20007, 45);
+
+        Game().SendCommand(UnlockNpcCommand(*npc));
+        WindowManager::Instance().CloseWindow(WindowType::NpcUnlockWindow);
+        Game().SendCommand(UnlockNpcCommand(*npc));
+
+        EXPECT_EQ(Npcs().GetNpcStatus(7), 1);
+        EXPECT_EQ(Bag().GetGoodsCount(20007), 25);
+        EXPECT_EQ(Npcs().UnlockNpcCount().Value(), 1);
+        Restart();
+        EXPECT_EQ(Npcs().GetNpcStatus(7), 1);
+    }
+}
+
 // Two characters of one chapter: the second opens nothing new, so it adds no second entry
 // for the chapter and no second new-story dot.
 TEST_F(UnlockNpcCommandTest, AChapterAlreadyOpenIsNotAddedAgain) {
