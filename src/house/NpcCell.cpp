@@ -38,6 +38,11 @@ void NpcCell::InitData(std::shared_ptr<const NpcConfig> info, float p) {
     for (const char* grey : {"NpcBustImage/Progress", "NpcBustImage/Progress/Veil"})
         if (Node* node = Parts::At(root, grey))
             if (auto* image = node->GetComponent<Image>()) image->fillAmount = 1 - p;
+    Refresh();
+}
+
+void NpcCell::Refresh() {
+    if (!info_) return;
     progress_ = NpcProgress::Of(*info_);
     Show();
 }
@@ -74,12 +79,14 @@ void NpcCell::OnClick() {
         if (OnDetail) OnDetail(*info_, story_);
         return;
     }
-    QuistelGame::Interface().SendCommand(UnlockNpcCommand(*info_));
-    // The bag may hold fewer pieces than the card showed: then the card shows what it holds
-    // and says why nothing happened.
-    progress_ = NpcProgress::Of(*info_);
-    Show();
-    if (progress_.lock != NpcProgress::Lock::None)
+    Unlock(*info_);
+    // The bag may hold fewer pieces than the card showed: then the card shows what it holds.
+    Refresh();
+}
+
+void NpcCell::Unlock(const NpcConfig& info) {
+    QuistelGame::Interface().SendCommand(UnlockNpcCommand(info));
+    if (NpcProgress::Of(info).lock != NpcProgress::Lock::None)
         CommonUI::Instance().ShowBannerTips(kTooFewPieces);
 }
 

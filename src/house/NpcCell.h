@@ -29,6 +29,14 @@ class NpcCell : public Component {
     // Asked for with the character and its story progress when the cell wants its detail.
     std::function<void(const NpcConfig&, float)> OnDetail;
 
+    // Reads the character's lock and pieces again and shows them (it may have been unlocked
+    // from elsewhere since it was drawn).
+    void Refresh();
+
+    // Unlocks the character for its pieces, as a tap on a card that can be unlocked does; when
+    // the bag could not give them after all, a banner says so.
+    static void Unlock(const NpcConfig& info);
+
     // The pieces part of a character's card, under `root` at "{prefix}PieceIcon" and
     // "{prefix}Progress": the piece's picture, the bar and its text. The detail shows it too.
     static void ShowPieces(Node* root, const std::string& prefix, const NpcConfig& info,

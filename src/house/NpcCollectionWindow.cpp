@@ -8,6 +8,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/ScrollList.h"
 #include "house/FurnitureViewParts.h"
+#include "house/INpcModel.h"
 #include "house/NpcCell.h"
 #include "house/NpcDetailWindow.h"
 #include "house/NpcProgress.h"
@@ -50,6 +51,25 @@ void NpcCollectionWindow::OnEnable() {
                          [height](int) { return height; },
                          [this](ScrollList& l, int i) { return CellView(l, i); }});
     list->ReloadData();
+}
+
+void NpcCollectionWindow::OnAddListener() {
+    BaseWindow::OnAddListener();
+    // A character unlocked while the cards show (from its detail, say) turns its card at once.
+    if (auto* npcs = GetContainer().GetModel<INpcModel>())
+        listeners_.Add(npcs->UnlockNpcCount().Register([this](const int&) { RefreshCards(); }));
+}
+
+void NpcCollectionWindow::OnRemoveListener() {
+    listeners_.UnRegisterAll();
+    BaseWindow::OnRemoveListener();
+}
+
+void NpcCollectionWindow::RefreshCards() {
+    ScrollList* list = List();
+    if (list == nullptr) return;
+    for (Node* view : list->ActiveViews())
+        if (auto* cell = view->GetComponent<NpcCell>()) cell->Refresh();
 }
 
 Node* NpcCollectionWindow::CellView(ScrollList& list, int index) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "arch/Unregister.h"
 #include "config/NpcConfig.h"
 #include "ui/BaseWindow.h"
 
@@ -21,6 +22,8 @@ class NpcCollectionWindow : public BaseWindow {
 
     void RegisterUIEvent() override;
     void OnEnable() override;
+    void OnAddListener() override;
+    void OnRemoveListener() override;
 
     // The list on the open instance, or nothing.
     ScrollList* List() const;
@@ -32,10 +35,12 @@ class NpcCollectionWindow : public BaseWindow {
     };
 
     Node* CellView(ScrollList& list, int index);
+    void RefreshCards();
     void OpenDetail(const NpcConfig& info, float p);
     void Back();
 
     std::vector<Entry> entries_;
+    UnregisterList listeners_;
 };
 
 }  // namespace quistel

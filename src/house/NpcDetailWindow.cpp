@@ -47,8 +47,15 @@ void NpcDetailWindow::InitData(const NpcConfig& info, float p) {
     Button* confirm = Parts::ButtonAt(root, "Panel/BtnConfirm");
     if (confirm == nullptr) return;
     confirm->RemoveAllListeners();
-    // Unlocking is done from the collection's card; here the button only says it can be.
-    if (ready) return;
+    if (ready) {
+        // Unlocks as the collection's card does, then shows what became of the character.
+        confirm->AddListener([this, info, p] {
+            GetContainer().SendCommand(PlaySoundCommand(SoundType::ClickSound));
+            NpcCell::Unlock(info);
+            InitData(info, p);
+        });
+        return;
+    }
     confirm->AddListener([this] {
         GetContainer().SendCommand(PlaySoundCommand(SoundType::ClickSound));
         Close(false);

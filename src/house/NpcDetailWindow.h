@@ -6,7 +6,8 @@
 namespace quistel {
 
 // One character on a tall card: its bust, greyed until its story is played, its name, its
-// description and its pieces.
+// description and its pieces. Its button closes the card, or unlocks the character while
+// enough pieces are held.
 class NpcDetailWindow : public BaseWindow {
   public:
     static constexpr const char* kPictureGroup = "npc";

@@ -195,6 +195,27 @@ TEST_F(NpcCollectionWindowTest, ARefusedUnlockChangesNothingAndSaysWhy) {
     EXPECT_EQ(banners[0]->Message(), NpcCell::kTooFewPieces);
 }
 
+// Pieces came after the cards were drawn, so the card opens the detail, whose button unlocks:
+// the card beneath turns unlocked with it, and its next tap opens the detail again.
+TEST_F(NpcCollectionWindowTest, ACardFollowsAnUnlockMadeFromTheDetail) {
+    Node* root = OpenCollection();
+    Bag().AddGoods(20001, 20);
+    ASSERT_TRUE(Tap(root, CardPath(1, "DetailBtn")));
+    ASSERT_TRUE(IsOpen(WindowType::NpcDetailWindow));
+
+    ASSERT_TRUE(Tap(Root(WindowType::NpcDetailWindow), "Panel/BtnConfirm"));
+
+    ASSERT_EQ(Npcs().GetNpcStatus(1), 1);
+    EXPECT_EQ(Look(1), "unlocked");
+    EXPECT_EQ(Text(Card(1), "Progress/ProgressText"), "Max");
+    EXPECT_EQ(Look(2), "lock 1");
+    WindowManager::Instance().CloseWindow(WindowType::NpcUnlockWindow);
+    WindowManager::Instance().CloseWindow(WindowType::NpcDetailWindow);
+    ASSERT_TRUE(Tap(root, CardPath(1, "DetailBtn")));
+    EXPECT_TRUE(IsOpen(WindowType::NpcDetailWindow));
+    EXPECT_EQ(Bag().GetGoodsCount(20001), 0);
+}
+
 TEST_F(NpcCollectionWindowTest, TheBackButtonClearsTheCharacterDotAndCloses) {
     Node* root = OpenCollection();
 

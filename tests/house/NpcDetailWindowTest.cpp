@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/widgets/Slider.h"
 #include "house/CollectionFixture.h"
+#include "house/NpcCell.h"
 #include "house/NpcDetailWindow.h"
 #include "house/NpcUnlockWindow.h"
+#include "ui/BannerTipWindow.h"
+#include "ui/CommonUI.h"
 
 namespace quistel {
 namespace {
@@ -29,8 +33,8 @@ class NpcDetailWindowTest : public test::CollectionFixture {
 };
 
 // The detail by where the player stands with the character: an unlocked one shows its story
-// through the grey, a locked one stays grey; its button closes the card except while the
-// character can be unlocked (that is done from the collection's card).
+// through the grey, a locked one stays grey; its button closes the card, or unlocks the
+// character while enough pieces are held.
 TEST_F(NpcDetailWindowTest, ShowsTheCharacterByItsLock) {
     struct Case {
         const char* name;
@@ -41,11 +45,12 @@ TEST_F(NpcDetailWindowTest, ShowsTheCharacterByItsLock) {
         const char* text;
         const char* button;
         bool buttonCloses;
+        bool unlockedAfterTap;
     };
     const Case cases[] = {
-        {"unlocked, a quarter played", 0, true, 0.75f, 1, "Max", "确定", true},
-        {"enough pieces to unlock", 20, false, 1, 1, "Max", "解锁", false},
-        {"collecting", 5, false, 1, 0.25f, "5/20", "确定", true},
+        {"unlocked, a quarter played", 0, true, 0.75f, 1, "Max", "确定", true, true},
+        {"enough pieces to unlock", 20, false, 1, 1, "Max", "解锁", false, true},
+        {"collecting", 5, false, 1, 0.25f, "5/20", "确定", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,8 +73,56 @@ TEST_F(NpcDetailWindowTest, ShowsTheCharacterByItsLock) {
 
         ASSERT_TRUE(Tap(root, "Panel/BtnConfirm"));
         EXPECT_EQ(IsOpen(WindowType::NpcDetailWindow), !c.buttonCloses);
-        EXPECT_EQ(Npcs().GetNpcStatus(1), c.unlocked ? 1 : 0) << "the detail never unlocks";
+        EXPECT_EQ(Npcs().GetNpcStatus(1), c.unlockedAfterTap ? 1 : 0);
+        WindowManager::Instance().CloseWindow(WindowType::NpcUnlockWindow);
     }
+}
+
+// The unlock button unlocks as the collection's card does (the pieces go, the card shows) and
+// the detail turns to the unlocked character at once; its button then only closes, taking
+// nothing more.
+TEST_F(NpcDetailWindowTest, TheUnlockButtonUnlocksAndTheDetailShowsItUnlocked) {
+    Bag().AddGoods(20001, 25);
+    Node* root = OpenDetail(1, 0.25f);
+    ASSERT_EQ(Text(root, "Panel/BtnConfirm/Text"), "解锁");
+
+    ASSERT_TRUE(Tap(root, "Panel/BtnConfirm"));
+
+    EXPECT_EQ(Npcs().GetNpcStatus(1), 1);
+    EXPECT_EQ(Bag().GetGoodsCount(20001), 5);
+    EXPECT_EQ(Story().UnlockFbIds(), std::vector<int>{101});
+    EXPECT_TRUE(IsOpen(WindowType::NpcUnlockWindow));
+    ASSERT_TRUE(IsOpen(WindowType::NpcDetailWindow));
+    EXPECT_EQ(Text(root, "Panel/BtnConfirm/Text"), "确定");
+    EXPECT_EQ(Text(root, "Panel/Progress/ProgressText"), "Max");
+    EXPECT_FLOAT_EQ(ImageAt(root, "Panel/NpcBustBg/NpcBust/Fill")->fillAmount, 0.75f);
+
+    WindowManager::Instance().CloseWindow(WindowType::NpcUnlockWindow);
+    ASSERT_TRUE(Tap(root, "Panel/BtnConfirm"));
+
+    EXPECT_FALSE(IsOpen(WindowType::NpcDetailWindow));
+    EXPECT_FALSE(IsOpen(WindowType::NpcUnlockWindow));
+    EXPECT_EQ(Bag().GetGoodsCount(20001), 5);
+}
+
+// The bag gave up pieces after the detail was drawn: the tap unlocks nothing, the detail shows
+// what the bag holds now and a banner says why.
+TEST_F(NpcDetailWindowTest, ARefusedUnlockChangesNothingAndSaysWhy) {
+    Bag().AddGoods(20001, 20);
+    Node* root = OpenDetail(1, 0.25f);
+    Bag().ReduceGoods(20001, 8);
+
+    ASSERT_TRUE(Tap(root, "Panel/BtnConfirm"));
+
+    EXPECT_EQ(Npcs().GetNpcStatus(1), 0);
+    EXPECT_EQ(Bag().GetGoodsCount(20001), 12);
+    EXPECT_FALSE(IsOpen(WindowType::NpcUnlockWindow));
+    ASSERT_TRUE(IsOpen(WindowType::NpcDetailWindow));
+    EXPECT_EQ(Text(root, "Panel/Progress/ProgressText"), "12/20");
+    EXPECT_EQ(Text(root, "Panel/BtnConfirm/Text"), "确定");
+    const auto banners = CommonUI::Banners();
+    ASSERT_EQ(banners.size(), 1u);
+    EXPECT_EQ(banners[0]->Message(), NpcCell::kTooFewPieces);
 }
 
 TEST_F(NpcDetailWindowTest, TheBackButtonCloses) {
