@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "server/IdCardCheck.h"
 #include "server/SaveArchiveText.h"
+#include "server/ServerMetrics.h"
 #include "server/ServerStore.h"
 
 namespace quistel {
@@ -33,6 +34,12 @@ GameOperations::Answer Reply(Message& answer, int code) {
 template <class Message>
 GameOperations::Answer Reply(Message& answer, AccRecCode code) {
     return Reply(answer, Code(code));
+}
+
+// The answer marked with the account its request named, for the access log.
+GameOperations::Answer For(std::int32_t uid, GameOperations::Answer answer) {
+    answer.uid = uid;
+    return answer;
 }
 
 template <class Message>
@@ -92,16 +99,20 @@ int CheckAccount(ServerStore& store, const quistel::UserAuth& auth, const LoginS
 
 struct GameOperations::Operation {
     std::string_view path;
-    Answer (GameOperations::*run)(const std::string& body);
+    Answer (GameOperations::*run)(const std::string& body, const std::string& address);
     std::string (*codeOnly)(int code);
 };
 
 GameOperations::GameOperations(ServerStore& store, LoginSecrets secrets, std::string reviewVersion,
-                               std::shared_ptr<const Clock> clock)
+                               std::shared_ptr<const Clock> clock, RequestGuard* guard,
+                               std::size_t maxArchiveBytes, ServerMetrics* metrics)
     : store_(store),
       secrets_(std::move(secrets)),
       reviewVersion_(std::move(reviewVersion)),
-      clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()) {}
+      clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()),
+      guard_(guard),
+      maxArchiveBytes_(maxArchiveBytes),
+      metrics_(metrics) {}
 
 const GameOperations::Operation* GameOperations::Find(std::string_view path) {
     static const Operation kOperations[] = {
@@ -122,10 +133,26 @@ bool GameOperations::Knows(std::string_view path) {
     return Find(path) != nullptr;
 }
 
-GameOperations::Answer GameOperations::Handle(std::string_view path, const std::string& body) {
+GameOperations::Answer GameOperations::Handle(std::string_view path, const std::string& body,
+                                              const std::string& address) {
     const Operation* operation = Find(path);
     if (operation == nullptr) return {std::string(), Code(AccRecCode::DataInvalid)};
-    return (this->*operation->run)(body);
+    return (this->*operation->run)(body, address);
+}
+
+int GameOperations::Admit(RequestKind kind, std::int64_t requestTime,
+                          const std::string& address) const {
+    if (guard_ == nullptr) return Code(AccRecCode::Suc);
+    if (!guard_->AllowAddress(kind, address)) return Code(AccRecCode::TryLater);
+    if (!guard_->Fresh(requestTime)) return Code(AccRecCode::RequestExpired);
+    return Code(AccRecCode::Suc);
+}
+
+int GameOperations::Authenticate(RequestKind kind, const quistel::UserAuth& auth,
+                                 int failureCode) const {
+    const int account = CheckAccount(store_, auth, secrets_, failureCode);
+    if (account != Code(AccRecCode::Suc) || guard_ == nullptr) return account;
+    return guard_->AllowAccount(kind, auth.uid()) ? account : Code(AccRecCode::TryLater);
 }
 
 std::string GameOperations::CodeOnly(std::string_view path, int code) {
@@ -133,7 +160,8 @@ std::string GameOperations::CodeOnly(std::string_view path, int code) {
     return operation == nullptr ? std::string() : operation->codeOnly(code);
 }
 
-GameOperations::Answer GameOperations::RunInit(const std::string& body) {
+// A check-in proves nothing and changes nothing, so neither its time nor its rate is asked.
+GameOperations::Answer GameOperations::RunInit(const std::string& body, const std::string&) {
     quistel::Init request;
     quistel::RInit answer;
     if (!request.ParseFromString(body)) return Reply(answer, AccRecCode::DecodeFail);
@@ -143,10 +171,14 @@ GameOperations::Answer GameOperations::RunInit(const std::string& body) {
     return Reply(answer, AccRecCode::Suc);
 }
 
-GameOperations::Answer GameOperations::RunVisitorReg(const std::string& body) {
+GameOperations::Answer GameOperations::RunVisitorReg(const std::string& body,
+                                                     const std::string& address) {
     quistel::AuthLogin request;
     quistel::RAuthLogin answer;
     if (!request.ParseFromString(body)) return Reply(answer, AccRecCode::DecodeFail);
+    if (const int admitted = Admit(RequestKind::Registration, request.ut(), address);
+        admitted != Code(AccRecCode::Suc))
+        return Reply(answer, admitted);
     const std::string token = AuthHelper::LoginToken(request.ut(), secrets_);
     if (!SameSecret(request.token(), token)) return Reply(answer, AccRecCode::TokenVerifyError);
     // The answer carries the time as a 32-bit integer and the game deciphers the password
@@ -165,13 +197,17 @@ GameOperations::Answer GameOperations::RunVisitorReg(const std::string& body) {
     answer.set_ut(static_cast<std::int32_t>(request.ut()));
     answer.set_uid(uid.value);
     answer.set_pwd(AuthHelper::XXTEA::EncryptToBase64(*password, token));
-    return Reply(answer, AccRecCode::Suc);
+    return For(uid.value, Reply(answer, AccRecCode::Suc));
 }
 
-GameOperations::Answer GameOperations::RunWxVerify(const std::string& body) {
+GameOperations::Answer GameOperations::RunWxVerify(const std::string& body,
+                                                   const std::string& address) {
     quistel::AuthLogin request;
     quistel::RWXAuthLogin answer;
     if (!request.ParseFromString(body)) return Reply(answer, AccRecCode::DecodeFail);
+    if (const int admitted = Admit(RequestKind::Login, request.ut(), address);
+        admitted != Code(AccRecCode::Suc))
+        return Reply(answer, admitted);
     const std::string code = AuthHelper::XXTEA::DecryptFromBase64(
         request.token(), AuthHelper::LoginToken(request.ut(), secrets_));
     if (code.empty()) return Reply(answer, AccRecCode::TokenDecodeFail);
@@ -179,85 +215,110 @@ GameOperations::Answer GameOperations::RunWxVerify(const std::string& body) {
     return Reply(answer, AccRecCode::NotFoundAC);
 }
 
-GameOperations::Answer GameOperations::RunCidCheck(const std::string& body) {
+GameOperations::Answer GameOperations::RunCidCheck(const std::string& body,
+                                                   const std::string& address) {
     quistel::IdCard request;
     quistel::RCode answer;
     if (!request.ParseFromString(body)) return Reply(answer, AccRecCode::DecodeFail);
-    const int account =
-        CheckAccount(store_, request.auth(), secrets_, Code(AccRecCode::RealNameCheckFail));
-    if (account != Code(AccRecCode::Suc)) return Reply(answer, account);
+    const std::int32_t uid = request.auth().uid();
+    if (const int admitted = Admit(RequestKind::Login, request.auth().ut(), address);
+        admitted != Code(AccRecCode::Suc))
+        return For(uid, Reply(answer, admitted));
+    const int account = Authenticate(RequestKind::Login, request.auth(),
+                                     Code(AccRecCode::RealNameCheckFail));
+    if (account != Code(AccRecCode::Suc)) return For(uid, Reply(answer, account));
 
     // Only the verdict is kept: the number and the name go no further than this check.
     const std::optional<IdCardCheck::Holder> holder =
         IdCardCheck::Verify(request.id(), request.name(), clock_->LocalNow());
-    if (!holder) return Reply(answer, AccRecCode::RealNameCheckFail);
+    if (!holder) return For(uid, Reply(answer, AccRecCode::RealNameCheckFail));
     const auto status = holder->adult ? ServerStore::RealName::Adult : ServerStore::RealName::Minor;
-    if (store_.SetRealName(request.auth().uid(), status, clock_->UnixSeconds()) !=
-        ServerStore::Status::Ok)
-        return Reply(answer, AccRecCode::RealNameCheckFail);
-    return Reply(answer, AccRecCode::Suc);
+    if (store_.SetRealName(uid, status, clock_->UnixSeconds()) != ServerStore::Status::Ok)
+        return For(uid, Reply(answer, AccRecCode::RealNameCheckFail));
+    return For(uid, Reply(answer, AccRecCode::Suc));
 }
 
-GameOperations::Answer GameOperations::RunGetArchiveVersion(const std::string& body) {
+GameOperations::Answer GameOperations::RunGetArchiveVersion(const std::string& body,
+                                                            const std::string& address) {
     quistel::UserAuth request;
     quistel::Archive answer;
     if (!request.ParseFromString(body)) return Reply(answer, AccRecCode::DecodeFail);
-    const int account = CheckAccount(store_, request, secrets_, Code(AccRecCode::LoadErr));
-    if (account != Code(AccRecCode::Suc)) return Reply(answer, account);
+    const std::int32_t uid = request.uid();
+    if (const int admitted = Admit(RequestKind::Login, request.ut(), address);
+        admitted != Code(AccRecCode::Suc))
+        return For(uid, Reply(answer, admitted));
+    const int account = Authenticate(RequestKind::Login, request, Code(AccRecCode::LoadErr));
+    if (account != Code(AccRecCode::Suc)) return For(uid, Reply(answer, account));
 
-    const ServerStore::Found<std::int64_t> version = store_.ArchiveVersion(request.uid());
-    if (version.status == ServerStore::Status::Missing) return Reply(answer, AccRecCode::LoadEmpty);
-    if (!version.Ok()) return Reply(answer, AccRecCode::LoadErr);
+    const ServerStore::Found<std::int64_t> version = store_.ArchiveVersion(uid);
+    if (version.status == ServerStore::Status::Missing)
+        return For(uid, Reply(answer, AccRecCode::LoadEmpty));
+    if (!version.Ok()) return For(uid, Reply(answer, AccRecCode::LoadErr));
     ArchiveVersion::Set(answer, version.value);
-    return Reply(answer, AccRecCode::Suc);
+    return For(uid, Reply(answer, AccRecCode::Suc));
 }
 
-GameOperations::Answer GameOperations::RunGetArchive(const std::string& body) {
+GameOperations::Answer GameOperations::RunGetArchive(const std::string& body,
+                                                     const std::string& address) {
     quistel::UserAuth request;
     quistel::Archive answer;
     if (!request.ParseFromString(body)) return Reply(answer, AccRecCode::DecodeFail);
-    const int account = CheckAccount(store_, request, secrets_, Code(AccRecCode::LoadErr));
-    if (account != Code(AccRecCode::Suc)) return Reply(answer, account);
+    const std::int32_t uid = request.uid();
+    if (const int admitted = Admit(RequestKind::Login, request.ut(), address);
+        admitted != Code(AccRecCode::Suc))
+        return For(uid, Reply(answer, admitted));
+    const int account = Authenticate(RequestKind::Login, request, Code(AccRecCode::LoadErr));
+    if (account != Code(AccRecCode::Suc)) return For(uid, Reply(answer, account));
 
-    ServerStore::Found<ServerStore::StoredArchive> stored = store_.LoadArchive(request.uid());
-    if (stored.status == ServerStore::Status::Missing) return Reply(answer, AccRecCode::LoadEmpty);
-    if (!stored.Ok()) return Reply(answer, AccRecCode::LoadErr);
+    ServerStore::Found<ServerStore::StoredArchive> stored = store_.LoadArchive(uid);
+    if (stored.status == ServerStore::Status::Missing)
+        return For(uid, Reply(answer, AccRecCode::LoadEmpty));
+    if (!stored.Ok()) return For(uid, Reply(answer, AccRecCode::LoadErr));
     ArchiveVersion::Set(answer, stored.value.version);
     answer.set_archive(std::move(stored.value.archive));
     answer.set_check(std::move(stored.value.check));
-    return Reply(answer, AccRecCode::Suc);
+    return For(uid, Reply(answer, AccRecCode::Suc));
 }
 
-GameOperations::Answer GameOperations::RunSaveArchive(const std::string& body) {
+GameOperations::Answer GameOperations::RunSaveArchive(const std::string& body,
+                                                      const std::string& address) {
     quistel::SaveArchive request;
     quistel::RCode answer;
     if (!request.ParseFromString(body)) return Reply(answer, AccRecCode::DecodeFail);
-    const int account =
-        CheckAccount(store_, request.auth(), secrets_, Code(AccRecCode::SaveUpdataFail));
-    if (account != Code(AccRecCode::Suc)) return Reply(answer, account);
-
+    const std::int32_t uid = request.auth().uid();
+    if (const int admitted = Admit(RequestKind::Upload, request.auth().ut(), address);
+        admitted != Code(AccRecCode::Suc))
+        return For(uid, Reply(answer, admitted));
     const quistel::Archive& archive = request.arch();
+    // Refused before anything is worked out over it, or anything stored.
+    if (maxArchiveBytes_ != 0 && archive.archive().size() > maxArchiveBytes_)
+        return For(uid, Reply(answer, AccRecCode::ArchiveTooLarge));
+    const int account =
+        Authenticate(RequestKind::Upload, request.auth(), Code(AccRecCode::SaveUpdataFail));
+    if (account != Code(AccRecCode::Suc)) return For(uid, Reply(answer, account));
+
     const std::int64_t version = ArchiveVersion::Of(archive);
     if (!SameSecret(archive.check(), AuthHelper::ArchiveCheck(archive.archive(), version, secrets_)))
-        return Reply(answer, AccRecCode::SaveCheckErr);
+        return For(uid, Reply(answer, AccRecCode::SaveCheckErr));
     // What is kept comes back at the next login: only an archive the game can load is.
     if (!SaveArchiveText::IsLoadable(archive.archive()))
-        return Reply(answer, AccRecCode::DataInvalid);
+        return For(uid, Reply(answer, AccRecCode::DataInvalid));
     const ServerStore::StoredArchive stored{version, archive.archive(), archive.check(),
                                             clock_->UnixSeconds()};
     // Uploads may overtake each other on the way, and two servers may take them at once: an
     // older archive never replaces a newer one. Of two saves in one second the first stays,
     // on whichever server it arrived; the same one sent again (its answer was lost) is taken.
-    switch (store_.SaveArchive(request.auth().uid(), stored)) {
+    switch (store_.SaveArchive(uid, stored)) {
         case ServerStore::Status::Ok:
-            return Reply(answer, AccRecCode::Suc);
+            if (metrics_ != nullptr) metrics_->ArchiveStored();
+            return For(uid, Reply(answer, AccRecCode::Suc));
         case ServerStore::Status::Outdated:
-            return Reply(answer, AccRecCode::SaveOutdated);
+            return For(uid, Reply(answer, AccRecCode::SaveOutdated));
         case ServerStore::Status::Missing:
         case ServerStore::Status::Failed:
             break;
     }
-    return Reply(answer, AccRecCode::SaveUpdataFail);
+    return For(uid, Reply(answer, AccRecCode::SaveUpdataFail));
 }
 
 }  // namespace quistel

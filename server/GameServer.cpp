@@ -9,12 +9,19 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
+#include <utility>
+
+#include <fmt/chrono.h>
+#include <fmt/format.h>
 
 #include "platform/Log.h"
+#include "server/AccessLog.h"
 #include "server/GameOperations.h"
 #include "server/GuardedHttpServer.h"
 #include "server/GuardedStream.h"
 #include "server/ProtobufLogRoute.h"
+#include "server/RequestGuard.h"
 #include "server/ServerStore.h"
 
 namespace quistel {
@@ -22,7 +29,36 @@ namespace quistel {
 namespace {
 
 constexpr const char* kContentType = "application/octet-stream";
+constexpr const char* kMetricsType = "text/plain; version=0.0.4; charset=utf-8";
 constexpr std::size_t kKeepAliveRequests = 100;
+
+// What Serve learnt of the request being answered on this thread, for Record; httplib calls
+// both on the thread that reads the request.
+struct Served {
+    std::string_view operation;
+    std::optional<int> code;
+    std::int32_t uid = 0;
+    std::size_t bytesIn = 0;
+    std::string client;
+};
+thread_local Served t_served;
+
+// The operation a path names, or "other".
+std::string_view OperationOf(std::string_view path) {
+    if (path.starts_with('/')) path.remove_prefix(1);
+    for (std::string_view known : ServerMetrics::kOperations)
+        if (known == path) return known;
+    return "other";
+}
+
+std::string UtcNow() {
+    const auto now = std::chrono::system_clock::now();
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000;
+    return fmt::format("{:%Y-%m-%dT%H:%M:%S}.{:03}Z",
+                       fmt::gmtime(std::chrono::system_clock::to_time_t(now)), millis);
+}
 
 bool IsLoopback(const std::string& address) {
     if (address == "localhost") return true;
@@ -72,7 +108,8 @@ void ListenSocketOptions(int sock) {
 
 }  // namespace
 
-GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {}
+GameServer::GameServer(ServerOptions options)
+    : options_(std::move(options)), addresses_(options_.limits.trustedProxies) {}
 
 GameServer::~GameServer() {
     Stop();
@@ -84,7 +121,9 @@ bool GameServer::Start(std::string* error) {
         if (error != nullptr) *error = why;
         http_.reset();
         operations_.reset();
+        guard_.reset();
         store_.reset();
+        accessLog_.reset();
         return false;
     };
     if (thread_.joinable()) {
@@ -102,10 +141,16 @@ bool GameServer::Start(std::string* error) {
             "or bind a loopback address");
 
     std::string reason;
+    accessLog_ = AccessLog::Open(options_.accessLog, &reason);
+    if (!accessLog_) return fail(reason);
     store_ = ServerStore::Open(options_.dbPath, options_.store, &reason);
     if (!store_) return fail(reason);
+    const std::shared_ptr<const Clock> clock =
+        options_.clock ? options_.clock : std::make_shared<SystemClock>();
+    guard_ = std::make_unique<RequestGuard>(options_.limits, clock, metrics_);
     operations_ = std::make_unique<GameOperations>(*store_, options_.secrets,
-                                                   options_.reviewVersion, options_.clock);
+                                                   options_.reviewVersion, clock, guard_.get(),
+                                                   options_.limits.maxArchiveBytes, &metrics_);
 
     GuardedHttpServer::TlsContext context(nullptr, &SSL_CTX_free);
     if (tls) {
@@ -136,10 +181,10 @@ bool GameServer::Start(std::string* error) {
         .Get(".*", serve)
         .Options(".*", serve);
     http_->set_socket_options(ListenSocketOptions);
-    // An answer is headers and body in two writes; without this the body waits for the
-    // client's delayed acknowledgement.
-    http_->set_tcp_nodelay(true);
     http_->set_keep_alive_max_count(kKeepAliveRequests);
+    http_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        Record(request, response);
+    });
 
     int port = options_.port;
     if (port == 0)
@@ -150,6 +195,7 @@ bool GameServer::Start(std::string* error) {
         return fail("cannot listen on " + options_.bindAddress + ":" +
                     std::to_string(options_.port) + " (address not available or port in use)");
     port_ = port;
+    http_->WidenBacklog();
 
     {
         std::lock_guard lock(waitMutex_);
@@ -163,7 +209,7 @@ bool GameServer::Start(std::string* error) {
         sigemptyset(&pipe);
         sigaddset(&pipe, SIGPIPE);
         pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
-        http_->listen_after_bind();
+        http_->Listen();
         loopEnded->store(true);
     });
     // Stop works only on a loop that runs, so Start returns only once it does.
@@ -184,14 +230,16 @@ void GameServer::Stop() {
             stopping_ = true;
         }
         waitSignal_.notify_all();
+        // The listening loop ends once the requests under way are answered.
         http_->stop();
-        http_->EndReading();
         thread_.join();
         Log::Get().info("server on {} stopped", BaseUrl());
     }
     http_.reset();
     operations_.reset();
+    guard_.reset();
     store_.reset();
+    accessLog_.reset();
 }
 
 bool GameServer::IsRunning() const {
@@ -214,19 +262,23 @@ void GameServer::Serve(const httplib::Request& request, httplib::Response& respo
                        const httplib::ContentReader* reader) {
     std::string_view path = request.path;
     if (path.starts_with('/')) path.remove_prefix(1);
+    t_served.client = addresses_.Of(request.remote_addr, request.get_header_value("X-Forwarded-For"));
+    if (path == "health" || path == "metrics") {
+        ServePage(path, request, response);
+        return;
+    }
     // A refused request's body is not read, so its connection ends with the answer.
     // The path of an unknown request is the client's text: it is not written to the log.
     if (!GameOperations::Knows(path)) {
         response.status = 404;
         GuardedHttpServer::CloseAfterAnswer(response);
-        Log::Get().info("server: {} on an unknown path -> 404", request.method);
         return;
     }
+    t_served.operation = OperationOf(path);
     if (request.method != "POST" || reader == nullptr) {
         response.status = 405;
         response.set_header("Allow", "POST");
         GuardedHttpServer::CloseAfterAnswer(response);
-        Log::Get().info("server: {} /{} -> 405", request.method, path);
         return;
     }
     std::string body;
@@ -236,6 +288,7 @@ void GameServer::Serve(const httplib::Request& request, httplib::Response& respo
             return true;
         }))
         return;
+    t_served.bytesIn = body.size();
 
     const FaultInjector::Fault fault = faults_.For(path);
     if (fault.delayMs > 0 && !Wait(fault.delayMs)) {
@@ -266,13 +319,67 @@ void GameServer::Serve(const httplib::Request& request, httplib::Response& respo
     }
     if (fault.code) {
         response.set_content(GameOperations::CodeOnly(path, *fault.code), kContentType);
+        t_served.code = *fault.code;
         Log::Get().info("server: /{} -> {} (fault)", path, *fault.code);
         return;
     }
 
-    const GameOperations::Answer answer = operations_->Handle(path, body);
+    const GameOperations::Answer answer = operations_->Handle(path, body, t_served.client);
     response.set_content(answer.body, kContentType);
-    Log::Get().info("server: /{} -> {}", path, answer.code);
+    t_served.code = answer.code;
+    t_served.uid = answer.uid;
+}
+
+void GameServer::ServePage(std::string_view page, const httplib::Request& request,
+                           httplib::Response& response) {
+    t_served.operation = OperationOf(page);
+    if (request.method != "GET") {
+        response.status = 405;
+        response.set_header("Allow", "GET");
+        GuardedHttpServer::CloseAfterAnswer(response);
+        return;
+    }
+    if (page == "metrics") {
+        response.set_content(metrics_.Text(http_->OpenConnections(), http_->BusyWorkers()),
+                             kMetricsType);
+        return;
+    }
+    bool stopping = false;
+    {
+        std::lock_guard lock(waitMutex_);
+        stopping = stopping_;
+    }
+    // A balancer sends nothing more to a server that is stopping or has lost its store.
+    const bool healthy = !stopping && store_->Reachable();
+    response.status = healthy ? 200 : 503;
+    response.set_content(healthy ? "ok\n" : "unavailable\n", "text/plain; charset=utf-8");
+}
+
+void GameServer::Record(const httplib::Request& request, const httplib::Response& response) {
+    Served served = std::exchange(t_served, Served{});
+    if (served.operation.empty()) served.operation = OperationOf(request.path);
+    if (served.client.empty())
+        served.client =
+            addresses_.Of(request.remote_addr, request.get_header_value("X-Forwarded-For"));
+    const GuardedStream* connection = GuardedHttpServer::CurrentConnection();
+    const auto took = connection != nullptr ? GuardedStream::Clock::now() - connection->RequestStart()
+                                            : GuardedStream::Clock::duration::zero();
+    metrics_.Answered(served.operation, served.code, response.status, took);
+
+    std::string line = "time=" + UtcNow();
+    line += " client=";
+    line += served.client.empty() ? std::string("-") : served.client;
+    line += " method=";
+    line += request.method.empty() ? std::string("-") : request.method;
+    line += " operation=";
+    line += served.operation;
+    line += fmt::format(" status={} result={}", response.status,
+                        served.code ? std::to_string(*served.code) : std::string("-"));
+    if (served.uid != 0) line += fmt::format(" uid={}", served.uid);
+    line += fmt::format(" ms={:.3f} in={} out={}",
+                        std::chrono::duration<double, std::milli>(took).count(), served.bytesIn,
+                        response.body.size());
+    accessLog_->Write(line);
 }
 
 }  // namespace quistel

@@ -4,12 +4,15 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "base/Clock.h"
 #include "net/LoginSecrets.h"
+#include "server/ClientAddress.h"
 #include "server/FaultInjector.h"
 #include "server/ServerLimits.h"
+#include "server/ServerMetrics.h"
 #include "server/StoreSettings.h"
 
 namespace httplib {
@@ -20,8 +23,10 @@ struct Response;
 
 namespace quistel {
 
+class AccessLog;
 class GameOperations;
 class GuardedHttpServer;
+class RequestGuard;
 class ServerStore;
 
 struct ServerOptions {
@@ -39,12 +44,17 @@ struct ServerOptions {
     // computer's clock.
     std::shared_ptr<const Clock> clock;
     ServerLimits limits;
+    // Where a line for each request goes (AccessLog::Open): "" the log, "-" standard output,
+    // else a file.
+    std::string accessLog;
 };
 
 // The local game server: the seven operations of the game's protocol over HTTP (or HTTPS),
 // each a POST to "/<operation>" whose body is one encoded request message and whose answer
-// is one encoded answer message, with accounts and archives in its store. Serves on its own
-// threads from Start to Stop.
+// is one encoded answer message, with accounts and archives in its store. Beside them a GET
+// of "/health" says whether it serves (200, or 503 when its store does not answer or it is
+// stopping) and one of "/metrics" gives its figures in the Prometheus text format. Serves on
+// its own threads from Start to Stop.
 class GameServer {
   public:
     explicit GameServer(ServerOptions options);
@@ -56,7 +66,8 @@ class GameServer {
     // False, with the reason in error (and the log), when any of that fails. Plain HTTP is
     // refused on an address other than loopback: passwords travel in these messages.
     bool Start(std::string* error = nullptr);
-    // Waits for the requests under way (a delayed one is cut short) and closes the store.
+    // Takes no more connections, closes the idle ones, lets every request under way be read
+    // to its end and answered (a delayed one is cut short), then closes the store.
     void Stop();
     bool IsRunning() const;
 
@@ -69,12 +80,21 @@ class GameServer {
     // reader reads the request's body; null for a method that carries none.
     void Serve(const httplib::Request& request, httplib::Response& response,
                const httplib::ContentReader* reader);
+    // "/health" and "/metrics".
+    void ServePage(std::string_view page, const httplib::Request& request,
+                   httplib::Response& response);
+    // Counts the answer just written and writes its access line.
+    void Record(const httplib::Request& request, const httplib::Response& response);
     // False when Stop cut the wait short.
     bool Wait(int milliseconds);
 
     ServerOptions options_;
     FaultInjector faults_;
+    ServerMetrics metrics_;
+    ClientAddress addresses_;
+    std::unique_ptr<AccessLog> accessLog_;
     std::unique_ptr<ServerStore> store_;
+    std::unique_ptr<RequestGuard> guard_;
     std::unique_ptr<GameOperations> operations_;
     std::unique_ptr<GuardedHttpServer> http_;
     std::thread thread_;

@@ -1,6 +1,5 @@
 #include "server/GuardedHttpServer.h"
 
-#include <fcntl.h>
 #include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -39,7 +38,13 @@ std::chrono::seconds WholeSeconds(std::chrono::milliseconds time) {
 
 GuardedHttpServer::GuardedHttpServer(ServerLimits limits, TlsContext tls)
     : limits_(limits), tls_(std::move(tls)), refusals_(10, std::chrono::minutes(1)) {
-    new_task_queue = [this] { return new ConnectionQueue(limits_.maxConnections); };
+    new_task_queue = [this] {
+        auto* queue = new ConnectionQueue(
+            limits_, tls_.get(), keep_alive_max_count_,
+            [this](GuardedStream& stream, bool last) { return ServeRequest(stream, last); });
+        queue_ = queue;
+        return queue;
+    };
     // What the answers' Keep-Alive header announces; the wait itself is the stream's.
     set_keep_alive_timeout(WholeSeconds(limits_.idleTime).count());
     set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
@@ -70,10 +75,24 @@ void GuardedHttpServer::CloseAfterAnswer(httplib::Response& response) {
     if (t_current != nullptr) t_current->EndAfterAnswer();
 }
 
-void GuardedHttpServer::EndReading() {
-    std::lock_guard lock(mutex_);
-    endReading_ = true;
-    for (const int sock : open_) ::shutdown(sock, SHUT_RD);
+bool GuardedHttpServer::Listen() {
+    const bool listened = listen_after_bind();
+    queue_ = nullptr;
+    return listened;
+}
+
+void GuardedHttpServer::WidenBacklog() {
+    if (svr_sock_ != INVALID_SOCKET) ::listen(svr_sock_, SOMAXCONN);
+}
+
+std::size_t GuardedHttpServer::OpenConnections() const {
+    const ConnectionQueue* queue = queue_.load();
+    return queue != nullptr ? queue->OpenConnections() : 0;
+}
+
+std::size_t GuardedHttpServer::BusyWorkers() const {
+    const ConnectionQueue* queue = queue_.load();
+    return queue != nullptr ? queue->BusyWorkers() : 0;
 }
 
 httplib::Server::HandlerResponse GuardedHttpServer::Admit(const httplib::Request& request,
@@ -163,42 +182,20 @@ void GuardedHttpServer::TurnAway(int sock) {
 }
 
 bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
-    if (ConnectionQueue::TurningAway()) {
-        TurnAway(sock);
-        return false;
-    }
-    {
-        std::lock_guard lock(mutex_);
-        open_.insert(sock);
-        if (endReading_) ::shutdown(sock, SHUT_RD);
-    }
-    fcntl(sock, F_SETFL, fcntl(sock, F_GETFL) | O_NONBLOCK);
+    ConnectionQueue* queue = queue_.load();
+    if (queue != nullptr && queue->Take(sock)) return true;
+    TurnAway(sock);
+    return false;
+}
 
-    bool served = false;
-    {
-        GuardedStream stream(sock, tls_.get(), limits_);
-        const CurrentScope current(&stream);
-        if (stream.Handshake()) {
-            for (std::size_t left = keep_alive_max_count_; left > 0 && stream.AwaitRequest();
-                 --left) {
-                stream.BeginRequest();
-                bool clientCloses = false;
-                served = process_request(stream, left == 1, clientCloses,
-                                         [&stream](httplib::Request& request) {
-                                             request.ssl = stream.Ssl();
-                                         });
-                if (!served || clientCloses || stream.Ending()) break;
-            }
-        }
-    }
-
-    {
-        std::lock_guard lock(mutex_);
-        open_.erase(sock);
-    }
-    ::shutdown(sock, SHUT_RDWR);
-    close(sock);
-    return served;
+bool GuardedHttpServer::ServeRequest(GuardedStream& stream, bool last) {
+    const CurrentScope current(&stream);
+    bool clientCloses = false;
+    const bool served = process_request(stream, last, clientCloses,
+                                        [&stream](httplib::Request& request) {
+                                            request.ssl = stream.Ssl();
+                                        });
+    return served && !clientCloses && !stream.Ending();
 }
 
 }  // namespace quistel

@@ -3,19 +3,27 @@
 #include <netdb.h>
 #include <openssl/err.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace quistel {
 
 namespace {
 
 constexpr std::uint32_t kHeadEnd = 0x0D0A0D0A;  // "\r\n\r\n"
+// What a connection's buffer starts with, and how much of a body it reads ahead before a
+// worker takes the request: the game's largest requests (a late save, some 30 KB) come
+// whole, and a connection holds no more than this beyond its head however many are open.
+constexpr std::size_t kInitialBuffer = 16 * 1024;
+constexpr std::size_t kReadAhead = 64 * 1024;
 
 void NumericEndpoint(int fd, bool peer, std::string& host, int& port) {
     sockaddr_storage address{};
@@ -34,11 +42,53 @@ void NumericEndpoint(int fd, bool peer, std::string& host, int& port) {
     port = std::atoi(portText);
 }
 
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool NameIs(std::string_view name, std::string_view expected) {
+    return name.size() == expected.size() &&
+           strncasecmp(name.data(), expected.data(), name.size()) == 0;
+}
+
+// The bytes a request takes from its first byte, judged from its head as far as reading
+// ahead goes: all of its body when one length states it, else none, so that a body
+// whose framing or size the reading is to refuse, or that the client sends only once it is
+// asked to continue, goes to a worker with its head.
+std::size_t RequestBytes(std::string_view head, std::size_t headBytes, std::size_t maxBody) {
+    std::optional<std::string_view> length;
+    std::size_t at = head.find("\r\n");
+    while (at != std::string_view::npos && at + 2 < head.size()) {
+        const std::size_t next = head.find("\r\n", at + 2);
+        const std::string_view line = head.substr(at + 2, next - at - 2);
+        at = next;
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos) continue;
+        const std::string_view name = Trim(line.substr(0, colon));
+        const std::string_view value = Trim(line.substr(colon + 1));
+        if (NameIs(name, "Transfer-Encoding") || NameIs(name, "Expect")) return headBytes;
+        if (!NameIs(name, "Content-Length")) continue;
+        if (length && *length != value) return headBytes;
+        length = value;
+    }
+    if (!length) return headBytes;
+    std::uint64_t stated = 0;
+    const auto parsed = std::from_chars(length->data(), length->data() + length->size(), stated);
+    if (parsed.ec != std::errc() || parsed.ptr != length->data() + length->size() ||
+        stated > maxBody)
+        return headBytes;
+    return headBytes + static_cast<std::size_t>(stated);
+}
+
 }  // namespace
 
 GuardedStream::GuardedStream(int fd, SSL_CTX* tls, const ServerLimits& limits)
-    : fd_(fd), limits_(limits) {
+    : fd_(fd), limits_(limits), opened_(Clock::now()), idleSince_(opened_) {
     if (tls == nullptr) return;
+    handshaken_ = false;
     ssl_ = SSL_new(tls);
     if (ssl_ != nullptr && SSL_set_fd(ssl_, fd) == 1) {
         SSL_set_accept_state(ssl_);
@@ -52,41 +102,101 @@ GuardedStream::GuardedStream(int fd, SSL_CTX* tls, const ServerLimits& limits)
 GuardedStream::~GuardedStream() {
     if (ssl_ == nullptr) return;
     // One try at a clean close; a client that does not read it loses nothing.
-    if (!dropped_ && breach_ == Breach::None) SSL_shutdown(ssl_);
+    if (handshaken_ && !dropped_ && breach_ == Breach::None) SSL_shutdown(ssl_);
     SSL_free(ssl_);
     ERR_clear_error();
 }
 
-bool GuardedStream::Handshake() {
-    if (dropped_) return false;
-    if (ssl_ == nullptr) return true;
-    const Clock::time_point deadline = Clock::now() + limits_.headerTime;
-    for (;;) {
+GuardedStream::Progress GuardedStream::Advance() {
+    if (dropped_) return Progress::Ended;
+    if (!handshaken_) {
         const int result = SSL_accept(ssl_);
-        if (result == 1) return true;
-        const int error = SSL_get_error(ssl_, result);
-        ERR_clear_error();
-        if (error == SSL_ERROR_WANT_READ && WaitFor(POLLIN, deadline)) continue;
-        if (error == SSL_ERROR_WANT_WRITE && WaitFor(POLLOUT, deadline)) continue;
-        dropped_ = true;
-        return false;
+        if (result != 1) {
+            const int error = SSL_get_error(ssl_, result);
+            ERR_clear_error();
+            if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE)
+                return Progress::Waiting;
+            dropped_ = true;
+            return Progress::Ended;
+        }
+        handshaken_ = true;
     }
+    while (!Complete()) {
+        if (!MakeRoom()) return Progress::Ready;
+        const ssize_t got = ReadSome(buffer_.data() + end_, buffer_.size() - end_);
+        if (got == kNothingYet) return Progress::Waiting;
+        // What came before the client closed is still served.
+        if (got <= 0) return Buffered() > 0 ? Progress::Ready : Progress::Ended;
+        if (!begun_) BeginRequest();
+        end_ += static_cast<std::size_t>(got);
+    }
+    return Progress::Ready;
 }
 
-bool GuardedStream::AwaitRequest() {
-    if (Ending()) return false;
-    if (Buffered() > 0 || (ssl_ != nullptr && SSL_pending(ssl_) > 0)) return true;
-    return WaitFor(POLLIN, Clock::now() + limits_.idleTime);
+GuardedStream::Clock::time_point GuardedStream::WaitDeadline() const {
+    if (!handshaken_) return opened_ + limits_.headerTime;
+    if (begun_) return requestStart_ + (headEnd_ ? limits_.requestTime : limits_.headerTime);
+    return idleSince_ + limits_.idleTime;
+}
+
+void GuardedStream::NextRequest() {
+    if (Buffered() > 0) {
+        BeginRequest();
+        return;
+    }
+    begun_ = false;
+    idleSince_ = Clock::now();
+    begin_ = 0;
+    end_ = 0;
+    // A connection waiting for its next request keeps no more than a small buffer.
+    if (buffer_.size() > kInitialBuffer) std::vector<char>().swap(buffer_);
 }
 
 void GuardedStream::BeginRequest() {
+    begun_ = true;
     requestStart_ = Clock::now();
+    scanned_ = 0;
+    headEnd_.reset();
+    needed_ = 0;
     writeDeadline_.reset();
     inHead_ = true;
     headBytes_ = 0;
     headLines_ = 0;
     lastFour_ = 0;
     bodyBytes_ = 0;
+}
+
+bool GuardedStream::Complete() {
+    const std::size_t have = Buffered();
+    if (have == 0) return false;
+    const std::string_view data(buffer_.data() + begin_, have);
+    if (!headEnd_) {
+        const std::size_t at = data.find("\r\n\r\n", scanned_ >= 3 ? scanned_ - 3 : 0);
+        if (at == std::string_view::npos) {
+            scanned_ = have;
+            // A head past its limit is for the reading to refuse.
+            return have >= limits_.maxHeaderBytes;
+        }
+        headEnd_ = at + 4;
+        needed_ = *headEnd_ > limits_.maxHeaderBytes
+                      ? *headEnd_
+                      : RequestBytes(data.substr(0, at + 2), *headEnd_, limits_.maxBodyBytes);
+    }
+    return have >= needed_;
+}
+
+bool GuardedStream::MakeRoom() {
+    if (end_ < buffer_.size()) return true;
+    if (begin_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + begin_, Buffered());
+        end_ -= begin_;
+        begin_ = 0;
+        return true;
+    }
+    const std::size_t most = limits_.maxHeaderBytes + kReadAhead;
+    if (buffer_.size() >= most) return false;
+    buffer_.resize(std::min(most, std::max(kInitialBuffer, 2 * buffer_.size())));
+    return true;
 }
 
 void GuardedStream::Drop() {
@@ -116,24 +226,36 @@ GuardedStream::Clock::time_point GuardedStream::WriteDeadline() {
     return *writeDeadline_;
 }
 
+ssize_t GuardedStream::ReadSome(char* into, std::size_t size) {
+    if (ssl_ != nullptr) {
+        const int got = SSL_read(ssl_, into, static_cast<int>(std::min<std::size_t>(size, INT_MAX)));
+        if (got > 0) return got;
+        const int error = SSL_get_error(ssl_, got);
+        ERR_clear_error();
+        if (error == SSL_ERROR_ZERO_RETURN) return 0;
+        if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) return kNothingYet;
+        return -1;
+    }
+    for (;;) {
+        const ssize_t got = recv(fd_, into, size, 0);
+        if (got >= 0) return got;
+        if (errno == EINTR) continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK ? kNothingYet : -1;
+    }
+}
+
 ssize_t GuardedStream::Fill() {
+    begin_ = 0;
+    end_ = 0;
+    if (buffer_.size() < kInitialBuffer) buffer_.resize(kInitialBuffer);
     const Clock::time_point deadline = ReadDeadline();
     for (;;) {
-        if (ssl_ != nullptr) {
-            const int got = SSL_read(ssl_, buffer_.data(), static_cast<int>(buffer_.size()));
-            if (got > 0) return got;
-            const int error = SSL_get_error(ssl_, got);
-            ERR_clear_error();
-            if (error == SSL_ERROR_ZERO_RETURN) return 0;
-            if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) return -1;
-            if (!WaitFor(error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, deadline)) break;
-        } else {
-            const ssize_t got = recv(fd_, buffer_.data(), buffer_.size(), 0);
-            if (got >= 0) return got;
-            if (errno == EINTR) continue;
-            if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
-            if (!WaitFor(POLLIN, deadline)) break;
-        }
+        const ssize_t got = ReadSome(buffer_.data(), buffer_.size());
+        if (got != kNothingYet) return got;
+        // TLS may have to write before it can read on (a key update).
+        const short events =
+            ssl_ != nullptr && SSL_want_write(ssl_) ? short{POLLOUT} : short{POLLIN};
+        if (!WaitFor(events, deadline)) break;
     }
     breach_ = Breach::TooSlow;
     return -1;
@@ -184,8 +306,6 @@ bool GuardedStream::is_writable() const {
 ssize_t GuardedStream::read(char* ptr, std::size_t size) {
     if (breach_ != Breach::None || dropped_) return -1;
     if (Buffered() == 0) {
-        begin_ = 0;
-        end_ = 0;
         const ssize_t got = Fill();
         if (got <= 0) return got;
         end_ = static_cast<std::size_t>(got);

@@ -95,6 +95,7 @@ constexpr Statement kStatements[] = {
      "SELECT version, archive, archive_check, saved, coalesce(restored_from, 0) FROM archives "
      "WHERE uid = $1 ORDER BY version DESC"},
     {"save_archive", "SELECT quistel_save_archive($1, $2, $3, $4, $5, $6, $7)"},
+    {"select_schema", "SELECT max(version) FROM schema_version"},
 };
 
 std::string Trimmed(const char* text) {
@@ -453,6 +454,10 @@ ServerStore::Status PostgresServerStore::SaveArchive(std::int32_t uid,
     if (outcome == "outdated") return Status::Outdated;
     if (outcome == "missing") return Status::Missing;
     return Status::Failed;
+}
+
+bool PostgresServerStore::Reachable() {
+    return Run("select_schema", {}, "reading the tables' version").Rows() == 1;
 }
 
 }  // namespace quistel

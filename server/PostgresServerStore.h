@@ -38,6 +38,7 @@ class PostgresServerStore : public ServerStore {
     Found<StoredArchive> LoadArchive(std::int32_t uid) override;
     Found<std::vector<StoredArchive>> Archives(std::int32_t uid) override;
     Status SaveArchive(std::int32_t uid, const StoredArchive& archive) override;
+    bool Reachable() override;
 
   private:
     class Lease;

@@ -1,5 +1,7 @@
 #include "server/ServerLimits.h"
 
+#include <arpa/inet.h>
+
 #include <limits>
 #include <string>
 
@@ -28,20 +30,52 @@ long long Limit(const Settings& settings, const char* name, long long fallback, 
     return fallback;
 }
 
+bool IsAddress(const std::string& text) {
+    in6_addr any{};
+    return inet_pton(AF_INET, text.c_str(), &any) == 1 ||
+           inet_pton(AF_INET6, text.c_str(), &any) == 1;
+}
+
+std::vector<std::string> Proxies(const Settings& settings, std::vector<std::string> fallback) {
+    const std::string pointer = "/server/limits/trustedProxies";
+    if (!settings.Has(pointer)) return fallback;
+    const nlohmann::json& value = settings.Values().at(nlohmann::json::json_pointer(pointer));
+    std::vector<std::string> proxies;
+    bool usable = value.is_array();
+    for (const nlohmann::json& entry : usable ? value : nlohmann::json::array()) {
+        usable = usable && entry.is_string() && IsAddress(entry.get<std::string>());
+        if (usable) proxies.push_back(entry.get<std::string>());
+    }
+    if (usable) return proxies;
+    Log::Get().warn("server: the setting {} must be a list of IP addresses; trusting none", pointer);
+    return {};
+}
+
 }  // namespace
 
 ServerLimits ServerLimits::FromSettings(const Settings& settings) {
     using std::chrono::seconds;
     constexpr long long kDay = 24 * 60 * 60;
     constexpr long long kGiB = 1024LL * 1024 * 1024;
+    constexpr long long kManyPerMinute = 1'000'000'000;
     ServerLimits limits;
-    const auto whole = [&](const char* name, std::size_t fallback, long long most) {
+    const auto count = [&](const char* name, std::size_t fallback, long long least,
+                           long long most) {
         return static_cast<std::size_t>(
-            Limit(settings, name, static_cast<long long>(fallback), 1, most));
+            Limit(settings, name, static_cast<long long>(fallback), least, most));
+    };
+    const auto whole = [&](const char* name, std::size_t fallback, long long most) {
+        return count(name, fallback, 1, most);
     };
     const auto time = [&](const char* name, std::chrono::milliseconds fallback) {
         return std::chrono::milliseconds(seconds(
             Limit(settings, name, std::chrono::duration_cast<seconds>(fallback).count(), 1, kDay)));
+    };
+    const auto window = [&](const char* name, seconds fallback) {
+        return seconds(Limit(settings, name, fallback.count(), 0, kDay));
+    };
+    const auto rate = [&](const char* name, std::size_t fallback) {
+        return count(name, fallback, 0, kManyPerMinute);
     };
     limits.maxBodyBytes = whole("maxBodyBytes", limits.maxBodyBytes, kGiB);
     limits.maxHeaderBytes = whole("maxHeaderBytes", limits.maxHeaderBytes, 1024 * 1024);
@@ -49,7 +83,18 @@ ServerLimits ServerLimits::FromSettings(const Settings& settings) {
     limits.headerTime = time("headerSeconds", limits.headerTime);
     limits.requestTime = time("requestSeconds", limits.requestTime);
     limits.idleTime = time("idleSeconds", limits.idleTime);
-    limits.maxConnections = whole("maxConnections", limits.maxConnections, 10'000);
+    limits.maxConnections = whole("maxConnections", limits.maxConnections, 100'000);
+    limits.workers = whole("workers", limits.workers, 1024);
+    limits.maxArchiveBytes = whole("maxArchiveBytes", limits.maxArchiveBytes, kGiB);
+    limits.requestAge = window("requestAgeSeconds", limits.requestAge);
+    limits.requestLead = window("requestLeadSeconds", limits.requestLead);
+    limits.registrations.perAddress =
+        rate("registrationsPerAddress", limits.registrations.perAddress);
+    limits.logins.perAddress = rate("loginsPerAddress", limits.logins.perAddress);
+    limits.logins.perAccount = rate("loginsPerAccount", limits.logins.perAccount);
+    limits.uploads.perAddress = rate("uploadsPerAddress", limits.uploads.perAddress);
+    limits.uploads.perAccount = rate("uploadsPerAccount", limits.uploads.perAccount);
+    limits.trustedProxies = Proxies(settings, limits.trustedProxies);
     return limits;
 }
 

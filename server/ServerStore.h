@@ -69,6 +69,9 @@ class ServerStore {
     // pass the check. The oldest archives past the history's length go.
     virtual Status SaveArchive(std::int32_t uid, const StoredArchive& archive) = 0;
 
+    // Whether the store answers a read now (the server's health).
+    virtual bool Reachable() = 0;
+
   protected:
     ServerStore() = default;
     ServerStore(const ServerStore&) = delete;

@@ -156,7 +156,85 @@ ServerStore::StoredArchive ReadArchiveRow(sqlite3_stmt* statement) {
             sqlite3_column_int64(statement, 4)};
 }
 
+// Runs a statement that gives no rows.
+bool Done(sqlite3_stmt* statement) {
+    StatementUse use(statement);
+    return sqlite3_step(statement) == SQLITE_DONE;
+}
+
+bool Prepared(sqlite3* db, const char* sql, sqlite3_stmt** slot, std::string& error) {
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr) == SQLITE_OK)
+        return true;
+    error = Reason(db);
+    return false;
+}
+
+void LogFailure(sqlite3* db, const char* what) {
+    Log::Get().error("server database: {} failed: {}", what, Reason(db));
+}
+
 }  // namespace
+
+// A connection that only reads, with its statements.
+struct SqliteServerStore::Reader {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* selectPassword = nullptr;
+    sqlite3_stmt* selectRealName = nullptr;
+    sqlite3_stmt* selectVersion = nullptr;
+    sqlite3_stmt* selectArchive = nullptr;
+    sqlite3_stmt* selectArchives = nullptr;
+    sqlite3_stmt* selectSchema = nullptr;
+
+    ~Reader() {
+        for (sqlite3_stmt* statement : {selectPassword, selectRealName, selectVersion,
+                                        selectArchive, selectArchives, selectSchema})
+            sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
+
+    bool Open(const std::filesystem::path& file, std::string& error) {
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            error = Reason(db);
+            return false;
+        }
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_extended_result_codes(db, 1);
+        const std::pair<sqlite3_stmt**, const char*> statements[] = {
+            {&selectPassword, "SELECT password FROM accounts WHERE uid = ?1"},
+            {&selectRealName, "SELECT real_name FROM accounts WHERE uid = ?1"},
+            {&selectVersion,
+             "SELECT version FROM archives WHERE uid = ?1 ORDER BY version DESC LIMIT 1"},
+            {&selectArchive,
+             "SELECT version, archive, archive_check, saved, restored_from FROM archives "
+             "WHERE uid = ?1 ORDER BY version DESC LIMIT 1"},
+            {&selectArchives,
+             "SELECT version, archive, archive_check, saved, restored_from FROM archives "
+             "WHERE uid = ?1 ORDER BY version DESC"},
+            {&selectSchema, "SELECT version FROM schema_version"},
+        };
+        if (!Exec(db, "PRAGMA query_only = ON", &error)) return false;
+        for (const auto& [slot, sql] : statements)
+            if (!Prepared(db, sql, slot, error)) return false;
+        return true;
+    }
+};
+
+class SqliteServerStore::ReaderLease {
+  public:
+    explicit ReaderLease(SqliteServerStore& store) : store_(store), reader_(store.TakeReader()) {}
+    ~ReaderLease() { store_.GiveReader(reader_); }
+    ReaderLease(const ReaderLease&) = delete;
+    ReaderLease& operator=(const ReaderLease&) = delete;
+    Reader* operator->() const { return &reader_; }
+
+  private:
+    SqliteServerStore& store_;
+    Reader& reader_;
+};
+
+SqliteServerStore::SqliteServerStore(std::size_t archiveHistory)
+    : archiveHistory_(archiveHistory) {}
 
 std::unique_ptr<SqliteServerStore> SqliteServerStore::Open(const std::filesystem::path& file,
                                                            const StoreSettings& settings,
@@ -203,19 +281,28 @@ std::unique_ptr<SqliteServerStore> SqliteServerStore::Open(const std::filesystem
     if (!store->Migrate(settings.KeyFileFor(file.string()), reason)) return fail(reason);
     // The journal changes the file too, so it comes once the file is known to be usable.
     if (!Exec(store->db_, "PRAGMA journal_mode = WAL", &reason)) return fail(reason);
+    // From now on what is dropped is cleared where that costs no more writes: an archive
+    // past the history leaves its pages to the free list until the next archive takes them,
+    // instead of every upload writing its oldest archive's pages over with zeros.
+    if (!Exec(store->db_, "PRAGMA secure_delete = FAST", &reason)) return fail(reason);
     if (!store->Prepare(reason)) return fail(reason);
+    if (!store->OpenReaders(file, settings.connections, reason)) return fail(reason);
+    SqliteServerStore* self = store.get();
+    store->commits_ = std::make_unique<GroupCommit<Write>>(
+        [self](const std::vector<Write*>& batch) { self->RunBatch(batch); });
     return store;
 }
 
 SqliteServerStore::~SqliteServerStore() {
+    // The writes handed in are committed before the connection goes.
+    commits_.reset();
+    readers_.clear();
     for (sqlite3_stmt* statement :
-         {insertAccount_, deleteAccount_, selectPassword_, selectRealName_, updateRealName_,
-          selectVersion_, selectArchive_, selectArchives_, insertArchive_, pruneArchives_, begin_,
-          commit_, rollback_})
+         {insertAccount_, updateRealName_, selectNewest_, selectText_, insertArchive_,
+          pruneArchives_, begin_, commit_, rollback_, savepoint_, release_, rollbackTo_})
         sqlite3_finalize(statement);
     sqlite3_close(db_);
 }
-
 bool SqliteServerStore::Migrate(const std::filesystem::path& keyFile, std::string& error) {
     // The write lock is taken first: a second server opening the same file at the same time
     // waits, then finds the tables made.
@@ -291,18 +378,11 @@ bool SqliteServerStore::Migrate(const std::filesystem::path& keyFile, std::strin
 bool SqliteServerStore::Prepare(std::string& error) {
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
         {&insertAccount_, "INSERT INTO accounts (password, created, updated) VALUES (?1, ?2, ?2)"},
-        {&deleteAccount_, "DELETE FROM accounts WHERE uid = ?1"},
-        {&selectPassword_, "SELECT password FROM accounts WHERE uid = ?1"},
-        {&selectRealName_, "SELECT real_name FROM accounts WHERE uid = ?1"},
         {&updateRealName_, "UPDATE accounts SET real_name = ?2, updated = ?3 WHERE uid = ?1"},
-        {&selectVersion_,
-         "SELECT version FROM archives WHERE uid = ?1 ORDER BY version DESC LIMIT 1"},
-        {&selectArchive_,
-         "SELECT version, archive, archive_check, saved, restored_from FROM archives "
-         "WHERE uid = ?1 ORDER BY version DESC LIMIT 1"},
-        {&selectArchives_,
-         "SELECT version, archive, archive_check, saved, restored_from FROM archives "
-         "WHERE uid = ?1 ORDER BY version DESC"},
+        {&selectNewest_,
+         "SELECT version, archive_check FROM archives WHERE uid = ?1 ORDER BY version DESC "
+         "LIMIT 1"},
+        {&selectText_, "SELECT archive FROM archives WHERE uid = ?1 AND version = ?2"},
         {&insertArchive_,
          "INSERT INTO archives (uid, version, archive, archive_check, saved, restored_from) "
          "VALUES (?1, ?2, ?3, ?4, ?5, nullif(?6, 0))"},
@@ -312,19 +392,69 @@ bool SqliteServerStore::Prepare(std::string& error) {
         {&begin_, "BEGIN IMMEDIATE"},
         {&commit_, "COMMIT"},
         {&rollback_, "ROLLBACK"},
+        {&savepoint_, "SAVEPOINT one_write"},
+        {&release_, "RELEASE one_write"},
+        {&rollbackTo_, "ROLLBACK TO one_write"},
     };
-    for (const auto& [slot, sql] : statements) {
-        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr) !=
-            SQLITE_OK) {
-            error = Reason(db_);
-            return false;
-        }
+    for (const auto& [slot, sql] : statements)
+        if (!Prepared(db_, sql, slot, error)) return false;
+    return true;
+}
+
+bool SqliteServerStore::OpenReaders(const std::filesystem::path& file, std::size_t count,
+                                    std::string& error) {
+    for (std::size_t i = 0; i < count; ++i) {
+        readers_.push_back(std::make_unique<Reader>());
+        if (!readers_.back()->Open(file, error)) return false;
+        idleReaders_.push_back(readers_.back().get());
     }
     return true;
 }
 
-void SqliteServerStore::LogFailure(const char* what) {
-    Log::Get().error("server database: {} failed: {}", what, Reason(db_));
+SqliteServerStore::Reader& SqliteServerStore::TakeReader() {
+    std::unique_lock lock(readersMutex_);
+    readerFree_.wait(lock, [this] { return !idleReaders_.empty(); });
+    Reader* reader = idleReaders_.back();
+    idleReaders_.pop_back();
+    return *reader;
+}
+
+void SqliteServerStore::GiveReader(Reader& reader) {
+    {
+        std::lock_guard lock(readersMutex_);
+        idleReaders_.push_back(&reader);
+    }
+    readerFree_.notify_one();
+}
+
+void SqliteServerStore::RunBatch(const std::vector<Write*>& batch) {
+    if (!Done(begin_)) {
+        LogFailure(db_, "beginning to write");
+        for (Write* write : batch) write->status = Status::Failed;
+        return;
+    }
+    for (Write* write : batch) {
+        if (!Done(savepoint_)) {
+            LogFailure(db_, "beginning one write");
+            write->status = Status::Failed;
+            continue;
+        }
+        write->status = write->apply();
+        // What a write that did not succeed changed goes; the others' stays.
+        if (write->status != Status::Ok) Done(rollbackTo_);
+        Done(release_);
+    }
+    if (Done(commit_)) return;
+    LogFailure(db_, "committing writes");
+    Done(rollback_);
+    for (Write* write : batch)
+        if (write->status == Status::Ok) write->status = Status::Failed;
+}
+
+ServerStore::Status SqliteServerStore::Commit(std::function<Status()> apply) {
+    Write write{std::move(apply)};
+    commits_->Submit(write);
+    return write.status;
 }
 
 ServerStore::Found<std::int32_t> SqliteServerStore::CreateAccount(const std::string& password,
@@ -334,40 +464,42 @@ ServerStore::Found<std::int32_t> SqliteServerStore::CreateAccount(const std::str
         Log::Get().error("server database: a password could not be enciphered");
         return {};
     }
-    std::lock_guard lock(mutex_);
-    StatementUse use(insertAccount_);
-    if (!BindText(insertAccount_, 1, *sealed) ||
-        sqlite3_bind_int64(insertAccount_, 2, now) != SQLITE_OK ||
-        sqlite3_step(insertAccount_) != SQLITE_DONE) {
-        LogFailure("creating an account");
-        return {};
-    }
-    const sqlite3_int64 uid = sqlite3_last_insert_rowid(db_);
-    if (!FitsUserId(uid)) {
+    std::int32_t uid = 0;
+    const Status status = Commit([&] {
+        StatementUse use(insertAccount_);
+        if (!BindText(insertAccount_, 1, *sealed) ||
+            sqlite3_bind_int64(insertAccount_, 2, now) != SQLITE_OK ||
+            sqlite3_step(insertAccount_) != SQLITE_DONE) {
+            LogFailure(db_, "creating an account");
+            return Status::Failed;
+        }
+        const sqlite3_int64 made = sqlite3_last_insert_rowid(db_);
         // The protocol carries user ids as 32-bit integers: an account whose id does not fit
         // could never log in, so it is not kept.
-        StatementUse undo(deleteAccount_);
-        sqlite3_bind_int64(deleteAccount_, 1, uid);
-        sqlite3_step(deleteAccount_);
-        Log::Get().error("server database: user ids are used up");
-        return {};
-    }
-    return {Status::Ok, static_cast<std::int32_t>(uid)};
+        if (!FitsUserId(made)) {
+            Log::Get().error("server database: user ids are used up");
+            return Status::Failed;
+        }
+        uid = static_cast<std::int32_t>(made);
+        return Status::Ok;
+    });
+    if (status != Status::Ok) return {};
+    return {Status::Ok, uid};
 }
 
 ServerStore::Found<std::string> SqliteServerStore::Password(std::int32_t uid) {
     std::string sealed;
     {
-        std::lock_guard lock(mutex_);
-        StatementUse use(selectPassword_);
-        sqlite3_bind_int(selectPassword_, 1, uid);
-        const int rc = sqlite3_step(selectPassword_);
+        ReaderLease reader(*this);
+        StatementUse use(reader->selectPassword);
+        sqlite3_bind_int(reader->selectPassword, 1, uid);
+        const int rc = sqlite3_step(reader->selectPassword);
         if (rc == SQLITE_DONE) return {Status::Missing, {}};
         if (rc != SQLITE_ROW) {
-            LogFailure("reading an account");
+            LogFailure(reader->db, "reading an account");
             return {};
         }
-        sealed = ColumnText(selectPassword_, 0);
+        sealed = ColumnText(reader->selectPassword, 0);
     }
     std::optional<std::string> password = cipher_->Decipher(sealed);
     if (!password) {
@@ -378,74 +510,75 @@ ServerStore::Found<std::string> SqliteServerStore::Password(std::int32_t uid) {
 }
 
 ServerStore::Found<ServerStore::RealName> SqliteServerStore::RealNameOf(std::int32_t uid) {
-    std::lock_guard lock(mutex_);
-    StatementUse use(selectRealName_);
-    sqlite3_bind_int(selectRealName_, 1, uid);
-    const int rc = sqlite3_step(selectRealName_);
+    ReaderLease reader(*this);
+    StatementUse use(reader->selectRealName);
+    sqlite3_bind_int(reader->selectRealName, 1, uid);
+    const int rc = sqlite3_step(reader->selectRealName);
     if (rc == SQLITE_ROW)
-        return {Status::Ok, static_cast<RealName>(sqlite3_column_int(selectRealName_, 0))};
+        return {Status::Ok, static_cast<RealName>(sqlite3_column_int(reader->selectRealName, 0))};
     if (rc == SQLITE_DONE) return {Status::Missing, {}};
-    LogFailure("reading a real-name status");
+    LogFailure(reader->db, "reading a real-name status");
     return {};
 }
 
 ServerStore::Status SqliteServerStore::SetRealName(std::int32_t uid, RealName value,
                                                    std::int64_t now) {
-    std::lock_guard lock(mutex_);
-    StatementUse use(updateRealName_);
-    sqlite3_bind_int(updateRealName_, 1, uid);
-    sqlite3_bind_int(updateRealName_, 2, static_cast<int>(value));
-    sqlite3_bind_int64(updateRealName_, 3, now);
-    if (sqlite3_step(updateRealName_) != SQLITE_DONE) {
-        LogFailure("storing a real-name status");
-        return Status::Failed;
-    }
-    return sqlite3_changes(db_) == 1 ? Status::Ok : Status::Missing;
+    return Commit([&] {
+        StatementUse use(updateRealName_);
+        sqlite3_bind_int(updateRealName_, 1, uid);
+        sqlite3_bind_int(updateRealName_, 2, static_cast<int>(value));
+        sqlite3_bind_int64(updateRealName_, 3, now);
+        if (sqlite3_step(updateRealName_) != SQLITE_DONE) {
+            LogFailure(db_, "storing a real-name status");
+            return Status::Failed;
+        }
+        return sqlite3_changes(db_) == 1 ? Status::Ok : Status::Missing;
+    });
 }
 
 ServerStore::Found<std::int64_t> SqliteServerStore::ArchiveVersion(std::int32_t uid) {
-    std::lock_guard lock(mutex_);
-    StatementUse use(selectVersion_);
-    sqlite3_bind_int(selectVersion_, 1, uid);
-    const int rc = sqlite3_step(selectVersion_);
-    if (rc == SQLITE_ROW) return {Status::Ok, sqlite3_column_int64(selectVersion_, 0)};
+    ReaderLease reader(*this);
+    StatementUse use(reader->selectVersion);
+    sqlite3_bind_int(reader->selectVersion, 1, uid);
+    const int rc = sqlite3_step(reader->selectVersion);
+    if (rc == SQLITE_ROW) return {Status::Ok, sqlite3_column_int64(reader->selectVersion, 0)};
     if (rc == SQLITE_DONE) return {Status::Missing, 0};
-    LogFailure("reading an archive version");
+    LogFailure(reader->db, "reading an archive version");
     return {};
 }
 
 ServerStore::Found<ServerStore::StoredArchive> SqliteServerStore::LoadArchive(std::int32_t uid) {
-    std::lock_guard lock(mutex_);
-    StatementUse use(selectArchive_);
-    sqlite3_bind_int(selectArchive_, 1, uid);
-    const int rc = sqlite3_step(selectArchive_);
-    if (rc == SQLITE_ROW) return {Status::Ok, ReadArchiveRow(selectArchive_)};
+    ReaderLease reader(*this);
+    StatementUse use(reader->selectArchive);
+    sqlite3_bind_int(reader->selectArchive, 1, uid);
+    const int rc = sqlite3_step(reader->selectArchive);
+    if (rc == SQLITE_ROW) return {Status::Ok, ReadArchiveRow(reader->selectArchive)};
     if (rc == SQLITE_DONE) return {Status::Missing, {}};
-    LogFailure("reading an archive");
+    LogFailure(reader->db, "reading an archive");
     return {};
 }
 
 ServerStore::Found<std::vector<ServerStore::StoredArchive>> SqliteServerStore::Archives(
     std::int32_t uid) {
-    std::lock_guard lock(mutex_);
+    ReaderLease reader(*this);
     {
-        StatementUse use(selectRealName_);
-        sqlite3_bind_int(selectRealName_, 1, uid);
-        const int rc = sqlite3_step(selectRealName_);
+        StatementUse use(reader->selectRealName);
+        sqlite3_bind_int(reader->selectRealName, 1, uid);
+        const int rc = sqlite3_step(reader->selectRealName);
         if (rc == SQLITE_DONE) return {Status::Missing, {}};
         if (rc != SQLITE_ROW) {
-            LogFailure("reading an account");
+            LogFailure(reader->db, "reading an account");
             return {};
         }
     }
-    StatementUse use(selectArchives_);
-    sqlite3_bind_int(selectArchives_, 1, uid);
+    StatementUse use(reader->selectArchives);
+    sqlite3_bind_int(reader->selectArchives, 1, uid);
     std::vector<StoredArchive> archives;
     int rc = SQLITE_DONE;
-    while ((rc = sqlite3_step(selectArchives_)) == SQLITE_ROW)
-        archives.push_back(ReadArchiveRow(selectArchives_));
+    while ((rc = sqlite3_step(reader->selectArchives)) == SQLITE_ROW)
+        archives.push_back(ReadArchiveRow(reader->selectArchives));
     if (rc != SQLITE_DONE) {
-        LogFailure("reading the archives of an account");
+        LogFailure(reader->db, "reading the archives of an account");
         return {};
     }
     return {Status::Ok, std::move(archives)};
@@ -453,39 +586,40 @@ ServerStore::Found<std::vector<ServerStore::StoredArchive>> SqliteServerStore::A
 
 ServerStore::Status SqliteServerStore::SaveArchive(std::int32_t uid,
                                                    const StoredArchive& archive) {
-    std::lock_guard lock(mutex_);
-    {
-        StatementUse use(begin_);
-        if (sqlite3_step(begin_) != SQLITE_DONE) {
-            LogFailure("beginning to store an archive");
-            return Status::Failed;
-        }
-    }
-    Status status = SaveLocked(uid, archive);
-    if (status == Status::Ok) {
-        StatementUse use(commit_);
-        if (sqlite3_step(commit_) == SQLITE_DONE) return status;
-        LogFailure("storing an archive");
-        status = Status::Failed;
-    }
-    StatementUse use(rollback_);
-    sqlite3_step(rollback_);
-    return status;
+    return Commit([&] { return SaveLocked(uid, archive); });
+}
+
+bool SqliteServerStore::Reachable() {
+    ReaderLease reader(*this);
+    StatementUse use(reader->selectSchema);
+    if (sqlite3_step(reader->selectSchema) == SQLITE_ROW) return true;
+    LogFailure(reader->db, "reading the tables' version");
+    return false;
 }
 
 ServerStore::Status SqliteServerStore::SaveLocked(std::int32_t uid, const StoredArchive& archive) {
     {
-        StatementUse use(selectArchive_);
-        sqlite3_bind_int(selectArchive_, 1, uid);
-        const int rc = sqlite3_step(selectArchive_);
+        // The text is compared only when version and check say it may be the same upload.
+        StatementUse use(selectNewest_);
+        sqlite3_bind_int(selectNewest_, 1, uid);
+        const int rc = sqlite3_step(selectNewest_);
         if (rc == SQLITE_ROW) {
-            const StoredArchive stored = ReadArchiveRow(selectArchive_);
-            if (stored.version == archive.version && stored.archive == archive.archive &&
-                stored.check == archive.check)
-                return Status::Ok;
-            if (stored.version >= archive.version) return Status::Outdated;
+            const std::int64_t version = sqlite3_column_int64(selectNewest_, 0);
+            if (version > archive.version) return Status::Outdated;
+            if (version == archive.version) {
+                if (ColumnText(selectNewest_, 1) != archive.check) return Status::Outdated;
+                StatementUse text(selectText_);
+                sqlite3_bind_int(selectText_, 1, uid);
+                sqlite3_bind_int64(selectText_, 2, version);
+                if (sqlite3_step(selectText_) != SQLITE_ROW) {
+                    LogFailure(db_, "reading an archive");
+                    return Status::Failed;
+                }
+                return ColumnText(selectText_, 0) == archive.archive ? Status::Ok
+                                                                     : Status::Outdated;
+            }
         } else if (rc != SQLITE_DONE) {
-            LogFailure("reading an archive");
+            LogFailure(db_, "reading an archive");
             return Status::Failed;
         }
     }
@@ -500,7 +634,7 @@ ServerStore::Status SqliteServerStore::SaveLocked(std::int32_t uid, const Stored
         const int rc = bound ? sqlite3_step(insertArchive_) : SQLITE_MISUSE;
         if (rc == SQLITE_CONSTRAINT_FOREIGNKEY) return Status::Missing;
         if (rc != SQLITE_DONE) {
-            LogFailure("storing an archive");
+            LogFailure(db_, "storing an archive");
             return Status::Failed;
         }
     }
@@ -508,7 +642,7 @@ ServerStore::Status SqliteServerStore::SaveLocked(std::int32_t uid, const Stored
     sqlite3_bind_int(pruneArchives_, 1, uid);
     sqlite3_bind_int64(pruneArchives_, 2, static_cast<sqlite3_int64>(archiveHistory_) - 1);
     if (sqlite3_step(pruneArchives_) != SQLITE_DONE) {
-        LogFailure("dropping the oldest archives");
+        LogFailure(db_, "dropping the oldest archives");
         return Status::Failed;
     }
     return Status::Ok;

@@ -190,6 +190,7 @@ int main(int argc, char** argv) {
     }
     options.port = port >= 0 ? port : static_cast<int>(settings.GetInt("/server/httpsPort", 16306));
     options.limits = quistel::ServerLimits::FromSettings(settings);
+    options.accessLog = settings.GetString("/server/accessLog");
 
     // SIGINT and SIGTERM are taken by sigwait below, so they are blocked before any thread
     // starts (threads inherit the mask); a peer that hangs up must not end the process.

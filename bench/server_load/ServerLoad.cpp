@@ -1,9 +1,10 @@
 // Load on running game servers: N keep-alive clients, each with an account of its own, send a
-// fixed number of "save-archive" requests (a late-game save, a newer version each time), then
-// as many "get-archive" requests, spread over the servers given; it reports requests per
-// second and the median and 99th-percentile time of each operation. With --baseline the same
-// clients post the same bodies to an empty handler of the HTTP library in this process: what
-// the transport alone costs. scripts/server-load runs it against SQLite and PostgreSQL.
+// fixed number of requests of each operation asked for, one operation after another, spread
+// over the servers given: "init" (a check-in), "visitor-reg" (a new guest account each),
+// "save-archive" (a late-game save, a newer version each time) and "get-archive"; it reports
+// requests per second and the median and 99th-percentile time of each. With --baseline the
+// same clients post the same bodies to an empty handler of the HTTP library in this process:
+// what the transport alone costs. scripts/server-load runs it against SQLite and PostgreSQL.
 #include <httplib.h>
 
 #include <CLI/CLI.hpp>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -32,7 +34,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::int64_t kNow = 1'735'689'600;
+// The time the requests carry: the server takes only requests made about now.
+const std::int64_t kNow = std::time(nullptr);
 
 struct Account {
     std::int32_t uid = 0;
@@ -72,7 +75,22 @@ std::string GetArchiveBody(const Account& account, const quistel::LoginSecrets& 
     return auth.SerializeAsString();
 }
 
-// Whether an answer is the operation's success; the empty handler's every answer is.
+std::string InitBody(const quistel::LoginSecrets& secrets) {
+    quistel::Init init;
+    init.set_ut(kNow);
+    init.set_magic(quistel::AuthHelper::InitMagic(kNow, secrets));
+    return init.SerializeAsString();
+}
+
+std::string RegistrationBody(const quistel::LoginSecrets& secrets) {
+    quistel::AuthLogin login;
+    login.set_ut(kNow);
+    login.set_token(quistel::AuthHelper::LoginToken(kNow, secrets));
+    return login.SerializeAsString();
+}
+
+// Whether an answer is the operation's success; the empty handler's every answer is. Every
+// answer of the game's operations has its result code as its first field.
 bool Succeeded(const httplib::Result& result, bool baseline) {
     if (!result || result->status != 200) return false;
     if (baseline) return true;
@@ -118,7 +136,6 @@ bool Run(const std::string& path, const std::vector<std::string>& urls, int clie
                     client->Post(("/" + path).c_str(), request, "application/octet-stream");
                 const auto end = Clock::now();
                 mine.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-                // "get-archive" answers an archive, whose code is its first field as well.
                 if (!Succeeded(result, baseline)) ++failures;
             }
         });
@@ -145,22 +162,28 @@ bool Run(const std::string& path, const std::vector<std::string>& urls, int clie
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Load on Quistel's game servers: requests per second and latency of "
-                 "save-archive and get-archive"};
+    CLI::App app{"Load on Quistel's game servers: requests per second and latency of its "
+                 "operations"};
     std::vector<std::string> urls;
     bool baseline = false;
     int clients = 16;
     int requests = 4000;
+    std::vector<std::string> operations = {"save-archive", "get-archive"};
     std::string resources = QUISTEL_SOURCE_RESOURCES;
     app.add_option("--url", urls, "a server to load (give several to spread the clients)")
         ->option_text("URL ...");
     app.add_flag("--baseline", baseline, "load an empty HTTP handler in this process instead");
     app.add_option("--clients", clients, "clients at once (default 16)")
-        ->check(CLI::Range(1, 1000))
+        ->check(CLI::Range(1, 4000))
         ->option_text("N");
     app.add_option("--requests", requests, "requests of each operation in all (default 4000)")
         ->check(CLI::Range(1, 10'000'000))
         ->option_text("N");
+    app.add_option("--operations", operations,
+                   "the operations, in order: init, visitor-reg, save-archive, get-archive "
+                   "(default save-archive get-archive)")
+        ->check(CLI::IsMember({"init", "visitor-reg", "save-archive", "get-archive"}))
+        ->option_text("OP ...");
     app.add_option("--resources", resources, "the game's resources, for the login secrets")
         ->option_text("DIR");
     CLI11_PARSE(app, argc, argv);
@@ -175,9 +198,11 @@ int main(int argc, char** argv) {
         empty.Post(".*", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("", "application/octet-stream");
         });
-        // Served as the game server serves: a worker for each connection that may be open,
-        // a hundred requests to a connection.
-        empty.new_task_queue = [] { return new httplib::ThreadPool(64); };
+        // The library's own way: a thread for each connection, which a keep-alive client
+        // holds, so one for each client; a hundred requests to a connection.
+        empty.new_task_queue = [clients] {
+            return new httplib::ThreadPool(static_cast<std::size_t>(std::max(64, clients)));
+        };
         empty.set_keep_alive_max_count(100);
         empty.set_tcp_nodelay(true);
         const int port = empty.bind_to_any_port("127.0.0.1");
@@ -189,14 +214,14 @@ int main(int argc, char** argv) {
     const auto secrets = quistel::LoginSecrets::FromSettings(
         quistel::Settings::Load(fs::path(resources) / "config" / "defaults.json", {}));
     std::vector<Account> accounts(static_cast<std::size_t>(clients));
-    if (!baseline) {
+    const bool archives = std::find_if(operations.begin(), operations.end(), [](const auto& op) {
+                              return op == "save-archive" || op == "get-archive";
+                          }) != operations.end();
+    if (!baseline && archives) {
         for (int c = 0; c < clients; ++c) {
             auto client = Connect(urls[static_cast<std::size_t>(c) % urls.size()]);
-            quistel::AuthLogin login;
-            login.set_ut(kNow);
-            login.set_token(quistel::AuthHelper::LoginToken(kNow, secrets));
-            const auto result =
-                client->Post("/visitor-reg", login.SerializeAsString(), "application/octet-stream");
+            const auto result = client->Post("/visitor-reg", RegistrationBody(secrets),
+                                             "application/octet-stream");
             quistel::RAuthLogin answer;
             if (!result || !answer.ParseFromString(result->body) || answer.code() != 1) {
                 std::cerr << "quistel-server-load: cannot register a guest on "
@@ -209,16 +234,30 @@ int main(int argc, char** argv) {
     }
 
     const quistel::bench::Json late = quistel::bench::LateGameSave();
-    bool ok = Run("save-archive", urls, clients, requests, baseline, [&](int c, int i) {
-        quistel::bench::Json save = late;
-        const std::int64_t version = kNow + i + 1;
-        save["UT"] = std::to_string(version);
-        return SaveArchiveBody(accounts[static_cast<std::size_t>(c)], save.dump(2), version,
-                               secrets);
-    });
-    ok = Run("get-archive", urls, clients, requests, baseline, [&](int c, int) {
-             return GetArchiveBody(accounts[static_cast<std::size_t>(c)], secrets);
-         }) && ok;
+    const std::string init = InitBody(secrets);
+    const std::string registration = RegistrationBody(secrets);
+    bool ok = true;
+    for (const std::string& operation : operations) {
+        std::function<std::string(int, int)> body;
+        if (operation == "init") {
+            body = [&](int, int) { return init; };
+        } else if (operation == "visitor-reg") {
+            body = [&](int, int) { return registration; };
+        } else if (operation == "save-archive") {
+            body = [&](int c, int i) {
+                quistel::bench::Json save = late;
+                const std::int64_t version = kNow + i + 1;
+                save["UT"] = std::to_string(version);
+                return SaveArchiveBody(accounts[static_cast<std::size_t>(c)], save.dump(2),
+                                       version, secrets);
+            };
+        } else {
+            body = [&](int c, int) {
+                return GetArchiveBody(accounts[static_cast<std::size_t>(c)], secrets);
+            };
+        }
+        ok = Run(operation, urls, clients, requests, baseline, body) && ok;
+    }
 
     if (baseline) {
         empty.stop();

@@ -1,5 +1,6 @@
 #include "app/EmbeddedServer.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,7 +45,13 @@ bool EmbeddedServer::StartIfNoHost() {
     options.secrets = LoginSecrets::Current();
     options.reviewVersion = env.settings.GetString("/server/reviewVersion");
     options.limits = ServerLimits::FromSettings(env.settings);
+    // The game's requests carry the game's own time, which a play script moves at will
+    // (virtual waits, a set calendar) while this server reads the computer's clock; nothing
+    // but this game reaches it on loopback to send a request again.
+    options.limits.requestAge = std::chrono::seconds(0);
+    options.limits.requestLead = std::chrono::seconds(0);
     options.store = StoreSettings::FromSettings(env.settings);
+    options.accessLog = env.settings.GetString("/server/accessLog");
     // The server's own threads read the time, so it keeps to the computer's clock rather
     // than the engine's virtual one.
     auto server = std::make_unique<GameServer>(std::move(options));

@@ -34,12 +34,29 @@ std::string AccRecCodeText(int code) {
             return "读取存档 无存档";
         case AccRecCode::SaveOutdated:
             return "保存存档 云端已有更新的存档";
+        case AccRecCode::TryLater:
+            return "请求过于频繁";
+        case AccRecCode::RequestExpired:
+            return "请求时间无效";
+        case AccRecCode::ArchiveTooLarge:
+            return "保存存档 存档过大";
     }
     return fmt::format("未知结果码 {}", code);
 }
 
 std::string AccRecCodeText(AccRecCode code) {
     return AccRecCodeText(static_cast<int>(code));
+}
+
+std::optional<std::string> AccRecCodeNotice(int code) {
+    switch (static_cast<AccRecCode>(code)) {
+        case AccRecCode::TryLater:
+            return "请稍后再试";
+        case AccRecCode::RequestExpired:
+            return "请求未通过，请检查电脑的日期和时间";
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace quistel

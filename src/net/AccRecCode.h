@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace quistel {
@@ -22,11 +23,22 @@ enum class AccRecCode : int {
     LoadEmpty = 23,
     // The archive sent is older than the one the server holds: it was not stored.
     SaveOutdated = 24,
+    // Too many requests of this kind from this address or for this account: try later.
+    TryLater = 25,
+    // The request's time lies too far from the server's clock (an old request sent again,
+    // or a device whose clock is wrong).
+    RequestExpired = 26,
+    // The archive is larger than the server keeps.
+    ArchiveTooLarge = 27,
 };
 
 // The text the game logs for a result code; a code the server is not known to send gives a
 // text with its number, so nothing in the log is silently blank.
 std::string AccRecCodeText(int code);
 std::string AccRecCodeText(AccRecCode code);
+
+// What the player is told when a request is refused with this code, where the code says
+// more than the screen's own message would; nothing for the others.
+std::optional<std::string> AccRecCodeNotice(int code);
 
 }  // namespace quistel

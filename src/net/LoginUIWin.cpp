@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/widgets/Label.h"
+#include "net/AccRecCode.h"
 #include "net/AuthHelper.h"
 #include "net/ChooseWayWin.h"
 #include "net/EnterGameWin.h"
@@ -259,7 +260,8 @@ void LoginUIWin::OnRegisterAnswer(const std::string& body) {
     }
     if (answer->code() != 1) {
         Log::Get().info("游客注册返回码 {}", answer->code());
-        RegisterFailed(fmt::format("注册失败（错误码 {}）", answer->code()));
+        RegisterFailed(AccRecCodeNotice(answer->code())
+                           .value_or(fmt::format("注册失败（错误码 {}）", answer->code())));
         return;
     }
     std::string password = AuthHelper::DecryptB64Pwd(answer->pwd(), answer->ut());

@@ -9,6 +9,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/InputField.h"
+#include "net/AccRecCode.h"
 #include "net/IdCardNumber.h"
 #include "net/LoginUIWin.h"
 #include "net/NetUtils.h"
@@ -221,7 +222,10 @@ void RealNameWin::OnAnswer(const quistel::RCode& answer) {
     tempIdCard.Clear();
     Log::Get().info("RCode code: {0}", answer.code());
     if (answer.code() != 1) {
-        CommonUI::Instance().ShowBannerTips(kRefused, BannerKind::Notice);
+        if (const auto notice = AccRecCodeNotice(answer.code()))
+            CommonUI::Instance().ShowBannerTips(*notice, BannerKind::Error);
+        else
+            CommonUI::Instance().ShowBannerTips(kRefused, BannerKind::Notice);
         // An answer slower than the button's pause must not leave it off for good.
         if (pauseOver_) SetSubmitEnabled(true);
         return;

@@ -10,7 +10,7 @@ namespace {
 class LoginFailureTest : public test::LoginFixture {};
 
 TEST_F(LoginFailureTest, AFailedGuestRegistrationSaysWhatHappenedAndOffersTheLoginWayAgain) {
-    enum class Mode { Status500, Drop, Garbage, Code6 };
+    enum class Mode { Status500, Drop, Garbage, Code6, TryLater };
     struct Case {
         const char* name;
         Mode mode;
@@ -21,6 +21,7 @@ TEST_F(LoginFailureTest, AFailedGuestRegistrationSaysWhatHappenedAndOffersTheLog
         {"no answer", Mode::Drop, "注册失败：服务器暂时不可用"},
         {"garbage", Mode::Garbage, "注册失败：服务器的应答有误"},
         {"refused", Mode::Code6, "注册失败（错误码 6）"},
+        {"too many registrations", Mode::TryLater, "请稍后再试"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -41,6 +42,9 @@ TEST_F(LoginFailureTest, AFailedGuestRegistrationSaysWhatHappenedAndOffersTheLog
                 break;
             case Mode::Code6:
                 Faults().SetCode("visitor-reg", 6);
+                break;
+            case Mode::TryLater:
+                Faults().SetCode("visitor-reg", 25);
                 break;
         }
         ScopedLogCapture log;

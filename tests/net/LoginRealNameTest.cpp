@@ -152,6 +152,17 @@ TEST_F(LoginRealNameTest, ARefusalSlowerThanTheButtonsPauseStillGivesTheButtonBa
     EXPECT_TRUE(ButtonOf(WindowType::RealNameWin, "Panel/SubmitBtn")->interactable);
 }
 
+TEST_F(LoginRealNameTest, ACheckRefusedAsTooFrequentAsksToTryLater) {
+    ToTheForm();
+    Faults().SetCode("cid-check", 25);
+    SubmitRealName("张三", MakeIdCardNumber(1990, 3, 7));
+    ASSERT_TRUE(HTTPController::Get().WaitIdle(10));
+    Run(1);
+    EXPECT_TRUE(HasBanner("请稍后再试"));
+    EXPECT_FALSE(HasBanner(kRefused));
+    EXPECT_TRUE(IsOpen(WindowType::RealNameWin));
+}
+
 TEST_F(LoginRealNameTest, ACheckWithoutAnAnswerSaysSoAndTheButtonWorksAtOnce) {
     ToTheForm();
     Faults().SetDrop("cid-check");

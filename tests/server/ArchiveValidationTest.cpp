@@ -25,6 +25,10 @@ std::string Nested(std::size_t depth) {
 class ArchiveValidationTest : public ServerTest {};
 
 TEST_F(ArchiveValidationTest, AnArchiveTheGameCouldNotLoadIsRefusedAndNothingIsStored) {
+    // The save reader's own bound on size is what refuses the largest save here.
+    ServerOptions options = Options();
+    options.limits.maxArchiveBytes = 64 << 20;
+    StartServer(options);
     const Guest guest = RegisterGuest();
     const std::pair<const char*, std::string> refused[] = {
         {"not JSON", "GameData"},

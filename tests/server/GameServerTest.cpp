@@ -400,8 +400,8 @@ TEST_F(GameServerTest, RealNameCheckAcceptsOnlyAWellFormedCardAndKeepsOnlyTheVer
             EXPECT_EQ(CodeOf("cid-check", IdCardRequest(guest, c.number, c.name)), c.code);
             checked.emplace_back(guest.uid, &c);
         }
-        EXPECT_TRUE(log.Contains("server: /cid-check -> 1"));
-        EXPECT_TRUE(log.Contains("server: /cid-check -> 0"));
+        EXPECT_TRUE(log.Contains("operation=cid-check status=200 result=1"));
+        EXPECT_TRUE(log.Contains("operation=cid-check status=200 result=0"));
         for (const std::string& text : log.Texts())
             for (const Case& c : cases) {
                 EXPECT_EQ(text.find(c.number), std::string::npos) << text;
@@ -475,9 +475,9 @@ TEST_F(GameServerTest, TheLogNamesPathAndCodeButNoSecret) {
     ASSERT_EQ(CodeOf("get-archive", AuthFor(Guest{guest.uid, "wrong"})),
               Code(AccRecCode::PswError));
 
-    EXPECT_TRUE(log.Contains("server: /visitor-reg -> 1"));
-    EXPECT_TRUE(log.Contains("server: /save-archive -> 1"));
-    EXPECT_TRUE(log.Contains("server: /get-archive -> 9"));
+    EXPECT_TRUE(log.Contains("operation=visitor-reg status=200 result=1"));
+    EXPECT_TRUE(log.Contains("operation=save-archive status=200 result=1"));
+    EXPECT_TRUE(log.Contains("operation=get-archive status=200 result=9"));
     const std::string secrets[] = {guest.password, registration.pwd(), AuthFor(guest).pwd(),
                                    AuthHelper::LoginToken(kNow, secrets_), "secret-save-text"};
     for (const std::string& text : log.Texts())

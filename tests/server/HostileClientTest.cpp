@@ -1,9 +1,4 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -16,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "RawConnection.h"
 #include "ServerTestSupport.h"
 #include "net/AccRecCode.h"
 #include "net/AuthHelper.h"
@@ -25,81 +21,6 @@ namespace {
 
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
-
-// A plain TCP connection to the server on 127.0.0.1, for requests no HTTP library would send.
-class RawConnection {
-  public:
-    explicit RawConnection(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = fd_ >= 0 && connect(fd_, reinterpret_cast<const sockaddr*>(&address),
-                                         sizeof(address)) == 0;
-    }
-    ~RawConnection() {
-        if (fd_ >= 0) close(fd_);
-    }
-    RawConnection(const RawConnection&) = delete;
-    RawConnection& operator=(const RawConnection&) = delete;
-
-    bool Connected() const { return connected_; }
-
-    // False once the server has closed the connection (or anything else failed).
-    bool Send(std::string_view bytes) {
-        while (!bytes.empty()) {
-            pollfd ready{fd_, POLLOUT, 0};
-            if (poll(&ready, 1, 2000) != 1) return false;
-            const ssize_t sent = send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-            if (sent <= 0) return false;
-            bytes.remove_prefix(static_cast<std::size_t>(sent));
-        }
-        return true;
-    }
-
-    void EndSending() { shutdown(fd_, SHUT_WR); }
-
-    // What the server sent within the time, and whether it closed the connection by then.
-    struct Reply {
-        std::string bytes;
-        bool closed = false;
-        // The status of the answer, or 0 when no status line came.
-        int Status() const {
-            if (!bytes.starts_with("HTTP/1.1 ") || bytes.size() < 12) return 0;
-            return std::stoi(bytes.substr(9, 3));
-        }
-    };
-    // Reads until the server closes, a whole answer head has come (when untilHead), or
-    // the time is up.
-    Reply Read(milliseconds within, bool untilHead = true) {
-        const auto end = steady_clock::now() + within;
-        while (!reply_.closed) {
-            if (untilHead && reply_.bytes.find("\r\n\r\n") != std::string::npos) break;
-            const auto left =
-                std::chrono::duration_cast<milliseconds>(end - steady_clock::now()).count();
-            if (left <= 0) break;
-            pollfd ready{fd_, POLLIN, 0};
-            if (poll(&ready, 1, static_cast<int>(left)) != 1) continue;
-            char buffer[4096];
-            const ssize_t got = recv(fd_, buffer, sizeof(buffer), 0);
-            if (got <= 0)
-                reply_.closed = true;
-            else
-                reply_.bytes.append(buffer, static_cast<std::size_t>(got));
-        }
-        return reply_;
-    }
-
-  private:
-    int fd_;
-    bool connected_ = false;
-    Reply reply_;
-};
-
-std::string Head(std::string_view method, std::string_view path, std::string_view headers) {
-    return std::string(method) + " " + std::string(path) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
-           std::string(headers) + "\r\n";
-}
 
 std::string Chunked(std::string_view body, std::size_t chunk) {
     std::string framed;
@@ -145,6 +66,8 @@ class HostileClientTest : public ServerTest {
         options.limits.requestTime = milliseconds(2500);
         options.limits.idleTime = milliseconds(1000);
         options.limits.maxConnections = 32;
+        // Fewer than the slow clients of a test, who must not hold them.
+        options.limits.workers = 4;
         return options;
     }
     void SetUp() override {

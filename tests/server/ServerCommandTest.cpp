@@ -2,6 +2,7 @@
 #include <httplib.h>
 #include <signal.h>
 
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -168,18 +169,19 @@ TEST_F(ServerCommandTest, AnUploadThatArrivesAfterANewerOneIsRefusedAndTheNewerS
         ASSERT_TRUE(answer.ParseFromString(result->body)) << path;
     };
 
-    constexpr std::int64_t kNow = 1'718'424'000;
+    // The shipped server takes only requests made about now.
+    const std::int64_t now = std::time(nullptr);
     quistel::AuthLogin registration;
-    registration.set_ut(kNow);
-    registration.set_token(AuthHelper::LoginToken(kNow, secrets));
+    registration.set_ut(now);
+    registration.set_token(AuthHelper::LoginToken(now, secrets));
     quistel::RAuthLogin guest;
     call("visitor-reg", registration, guest);
     ASSERT_EQ(guest.code(), 1);
     const std::string password = AuthHelper::DecryptB64Pwd(guest.pwd(), guest.ut(), secrets);
     quistel::UserAuth auth;
-    auth.set_ut(kNow);
+    auth.set_ut(now);
     auth.set_uid(guest.uid());
-    auth.set_pwd(AuthHelper::PasswordDigest(password, kNow, guest.uid(), secrets));
+    auth.set_pwd(AuthHelper::PasswordDigest(password, now, guest.uid(), secrets));
     const auto upload = [&](const std::string& text, std::int64_t version) {
         quistel::SaveArchive request;
         *request.mutable_auth() = auth;
@@ -192,13 +194,13 @@ TEST_F(ServerCommandTest, AnUploadThatArrivesAfterANewerOneIsRefusedAndTheNewerS
     };
 
     // The quit upload overtakes the quarter-hour one that was sent before it.
-    EXPECT_EQ(upload(R"({"GameData":"{\"Skin\":\"at quit\"}"})", kNow + 900), 1);
-    EXPECT_EQ(upload(R"({"GameData":"{\"Skin\":\"a quarter-hour in\"}"})", kNow),
+    EXPECT_EQ(upload(R"({"GameData":"{\"Skin\":\"at quit\"}"})", now + 900), 1);
+    EXPECT_EQ(upload(R"({"GameData":"{\"Skin\":\"a quarter-hour in\"}"})", now),
               static_cast<int>(AccRecCode::SaveOutdated));
     quistel::Archive stored;
     call("get-archive", auth, stored);
     EXPECT_EQ(stored.code(), 1);
-    EXPECT_EQ(ArchiveVersion::Of(stored), kNow + 900);
+    EXPECT_EQ(ArchiveVersion::Of(stored), now + 900);
     EXPECT_EQ(stored.archive(), R"({"GameData":"{\"Skin\":\"at quit\"}"})");
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "StoreFixture.h"
@@ -184,6 +185,44 @@ TEST_P(ServerStoreTest, UploadsThatMeetOnTwoConnectionsLeaveTheNewestCurrent) {
         EXPECT_LE(history.size(), settings_.archiveHistory);
         EXPECT_TRUE(std::is_sorted(history.rbegin(), history.rend())) << "newest first";
         EXPECT_EQ(std::adjacent_find(history.begin(), history.end()), history.end());
+    }
+}
+
+TEST_P(ServerStoreTest, WritesThatArriveTogetherAreEachStoredOrRefusedOnTheirOwn) {
+    auto store = OpenOrFail();
+    ASSERT_TRUE(store);
+    constexpr std::size_t kThreads = 16;
+    std::vector<std::int32_t> uids(kThreads);
+    std::vector<Status> saved(kThreads), older(kThreads), nobodys(kThreads), verdicts(kThreads);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            const std::string name = std::to_string(t);
+            const auto made = store->CreateAccount("Password" + name, kNow);
+            uids[t] = made.Ok() ? made.value : 0;
+            saved[t] = store->SaveArchive(uids[t], Archive(10, "ten of " + name));
+            older[t] = store->SaveArchive(uids[t], Archive(9, "nine of " + name));
+            nobodys[t] = store->SaveArchive(1'000'000 + static_cast<std::int32_t>(t),
+                                            Archive(10, "nobody's"));
+            verdicts[t] = store->SetRealName(uids[t], ServerStore::RealName::Adult, kNow);
+        });
+    for (auto& thread : threads) thread.join();
+    store.reset();
+
+    store = OpenOrFail();
+    ASSERT_TRUE(store);
+    std::set<std::int32_t> distinct(uids.begin(), uids.end());
+    EXPECT_EQ(distinct.size(), kThreads);
+    for (std::size_t t = 0; t < kThreads; ++t) {
+        SCOPED_TRACE(t);
+        EXPECT_GT(uids[t], 0);
+        EXPECT_EQ(saved[t], Status::Ok);
+        EXPECT_EQ(older[t], Status::Outdated);
+        EXPECT_EQ(nobodys[t], Status::Missing);
+        EXPECT_EQ(verdicts[t], Status::Ok);
+        EXPECT_EQ(store->Password(uids[t]).value, "Password" + std::to_string(t));
+        EXPECT_EQ(store->LoadArchive(uids[t]).value.archive, "ten of " + std::to_string(t));
+        EXPECT_EQ(store->RealNameOf(uids[t]).value, ServerStore::RealName::Adult);
     }
 }
 

@@ -81,11 +81,17 @@ class TwoServersOnOnePostgresTest : public ::testing::Test {
 
 TEST_F(TwoServersOnOnePostgresTest, InterleavedUploadsOutOfOrderLeaveEveryAccountsNewestArchive) {
     const fs::path settings = dir_ / "settings.json";
+    // Requests of a fixed time, and far more uploads a minute than a player makes.
     std::ofstream(settings) << nlohmann::json{
         {"server",
          {{"store",
            {{"keyFile", (dir_ / "password.key").string()}, {"archiveHistory", 4},
-            {"connections", 4}}}}}};
+            {"connections", 4}}},
+          {"limits",
+           {{"requestAgeSeconds", 0},
+            {"requestLeadSeconds", 0},
+            {"uploadsPerAddress", 0},
+            {"uploadsPerAccount", 0}}}}}};
     std::vector<std::unique_ptr<ServerProcess>> servers;
     std::vector<std::string> urls;
     for (int i = 0; i < 2; ++i) {

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace quistel {
+
+// Writes to a store that arrive together share one transaction, so they wait for one sync
+// of the disk between them instead of one each, and each is acknowledged only once that
+// transaction is committed. A thread of its own takes every write waiting (up to a bound)
+// as one batch; the writes that come while a batch is being committed make the next.
+// Write is the store's own record of what to write and how it went.
+template <class Write>
+class GroupCommit {
+  public:
+    // Writes the batch in one transaction and records each write's outcome in it.
+    using RunBatch = std::function<void(const std::vector<Write*>& batch)>;
+
+    explicit GroupCommit(RunBatch run, std::size_t mostPerBatch = 256)
+        : run_(std::move(run)), most_(mostPerBatch), thread_([this] { Commit(); }) {}
+
+    // The writes already handed in are written first.
+    ~GroupCommit() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        queued_.notify_one();
+        thread_.join();
+    }
+
+    GroupCommit(const GroupCommit&) = delete;
+    GroupCommit& operator=(const GroupCommit&) = delete;
+
+    // Returns once the write's batch is committed (or failed).
+    void Submit(Write& write) {
+        Entry entry{&write};
+        std::unique_lock lock(mutex_);
+        waiting_.push_back(&entry);
+        if (waiting_.size() == 1) queued_.notify_one();
+        written_.wait(lock, [&entry] { return entry.done; });
+    }
+
+  private:
+    struct Entry {
+        Write* write;
+        bool done = false;
+    };
+
+    void Commit() {
+        std::vector<Entry*> entries;
+        std::vector<Write*> batch;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            queued_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+            if (waiting_.empty()) return;
+            const std::size_t taken = std::min(most_, waiting_.size());
+            entries.assign(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(taken));
+            waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(taken));
+            lock.unlock();
+            batch.clear();
+            for (Entry* entry : entries) batch.push_back(entry->write);
+            run_(batch);
+            lock.lock();
+            for (Entry* entry : entries) entry->done = true;
+            written_.notify_all();
+        }
+    }
+
+    const RunBatch run_;
+    const std::size_t most_;
+    std::mutex mutex_;
+    std::condition_variable queued_;
+    std::condition_variable written_;
+    std::vector<Entry*> waiting_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace quistel
