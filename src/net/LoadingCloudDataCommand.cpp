@@ -157,6 +157,8 @@ class Resolution : public std::enable_shared_from_this<Resolution> {
 
     void Decide(Choice choice, SaveConflict::Report report) {
         if (busy_ || over_) return;
+        // An answer given at once may end the choice and let go of every other hold on it.
+        const auto self = shared_from_this();
         busy_ = true;
         report_ = std::move(report);
         Log::Get().info("玩家选择了{}存档", choice == Choice::Local ? "本地" : "云端");
@@ -169,17 +171,25 @@ class Resolution : public std::enable_shared_from_this<Resolution> {
             return;
         }
         localVersion_ = *version;
+        marked_ = file.Cache();
+        answered_ = false;
         CloudArchiveUploader::Verified(flow_->identity.uid(), cloudVersion_);
         CloudArchiveUploader::UploadSaveFile(
             ToIdentity(flow_->identity), localVersion_,
-            [self = shared_from_this(), choice](UploadResult result) {
-                self->LocalUploaded(choice, result);
-            });
+            [self, choice](UploadResult result) { self->LocalUploaded(choice, result); });
+        // The marked save was on disk only for the upload to read it: a game closed before
+        // the server answers must find the conflict again, not a local save that looks as if
+        // it had already been chosen over the cloud's.
+        if (!answered_) PutLocalBack();
     }
 
   private:
     void LocalUploaded(Choice choice, UploadResult result) {
-        if (choice == Choice::Cloud && result != UploadResult::Stored) PutLocalBack();
+        answered_ = true;
+        if (choice == Choice::Local)
+            MarkLocal(result == UploadResult::Stored ? localVersion_ : cloudVersion_);
+        else if (result != UploadResult::Stored)
+            PutLocalBack();
         if (result == UploadResult::ServerHasNewer) {
             End(Outcome::CloudMovedOn);
         } else if (choice == Choice::Local) {
@@ -226,6 +236,19 @@ class Resolution : public std::enable_shared_from_this<Resolution> {
             });
     }
 
+    // The choice of the local save stands on disk, above the cloud's, agreeing with the cloud
+    // version `syncPoint`.
+    void MarkLocal(std::int64_t syncPoint) {
+        Json save = marked_;
+        SaveVersion::SetSyncPoint(save, syncPoint);
+        auto& file = KeyValueFile::Default();
+        if (!file.WriteRaw(KeyValueFile::Dump(save))) {
+            Log::Get().error("未能把玩家选择的本地存档写回存档文件");
+            return;
+        }
+        file.CacheFile();
+    }
+
     // Undoes the new sync point and version of a local save the server did not take, so the
     // next start still finds the conflict.
     void PutLocalBack() {
@@ -262,6 +285,8 @@ class Resolution : public std::enable_shared_from_this<Resolution> {
     std::int64_t cloudVersion_;
     std::int64_t localVersion_ = 0;
     std::optional<std::string> localRaw_;
+    Json marked_;
+    bool answered_ = false;
     SaveConflict::Report report_;
     bool busy_ = false;
     bool over_ = false;

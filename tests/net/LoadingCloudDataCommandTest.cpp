@@ -610,6 +610,43 @@ TEST_F(SaveConflictChoiceTest, AfterAChoiceTheServerCouldNotTakeThePlayerChooses
     EXPECT_EQ(OnDisk().value("Money", 0), kRemoteMoney);
 }
 
+// The game may be closed while the server has not yet answered the first upload of a choice.
+// Until it has, the save file must still be the one the player was asked about, so the next
+// start asks again instead of sending the local save up over the cloud's unasked.
+TEST_F(SaveConflictChoiceTest, UntilTheServerTakesTheFirstUploadTheFileStillAsks) {
+    const std::pair<SaveConflict::Choice, int> cases[] = {
+        {SaveConflict::Choice::Local, kLocalMoney},
+        {SaveConflict::Choice::Cloud, kRemoteMoney},
+    };
+    for (const auto& [chosen, money] : cases) {
+        SCOPED_TRACE(chosen == SaveConflict::Choice::Local ? "local" : "cloud");
+        asked.clear();
+        outcomes.clear();
+        choice = chosen;
+        const std::string localText = ArrangeConflict();
+        Answer late = Stored();
+        late.delayMs = 600;
+        server.On("save-archive", late);
+        const std::size_t before = server.Received("save-archive").size();
+
+        const int waitsBefore = waits;
+        GameContainer game;
+        game.SendCommand(LoadingCloudDataCommand([this] { ++waits; }));
+        for (int i = 0; i < 500 && server.Received("save-archive").size() == before; ++i)
+            Idle(0.01);
+        ASSERT_EQ(server.Received("save-archive").size(), before + 1);
+        EXPECT_TRUE(outcomes.empty()) << "the first upload has not been answered yet";
+        EXPECT_EQ(test::ReadBytes(DataDir() / "SaveData.json"), localText);
+
+        EXPECT_TRUE(Idle(20));
+        EXPECT_EQ(waits - waitsBefore, 1);
+        EXPECT_EQ(outcomes, std::vector{SaveConflict::Outcome::Stored});
+        EXPECT_EQ(OnDisk().value("Money", 0), money);
+        EXPECT_EQ(OnDisk().value("SyncUT", std::string()), OnDisk().value("UT", std::string()));
+        EXPECT_TRUE(CloudArchiveUploader::MayUpload(4242));
+    }
+}
+
 TEST_F(SaveConflictChoiceTest, WithNobodyToAskTheLocalSaveIsPlayedAndNothingGoesUp) {
     SaveConflict::SetChooser({});
     const std::string localText = ArrangeConflict();
