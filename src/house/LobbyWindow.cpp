@@ -263,6 +263,19 @@ void LobbyWindow::ShowFurnitureStrip() {
     if (furnitureList != nullptr) furnitureList->ReloadData();
 }
 
+void LobbyWindow::ShowFirstOffer() {
+    auto* furniture = GetContainer().GetModel<INormalFurnitureModel>();
+    if (furnitureList == nullptr || furniture == nullptr) return;
+    const auto& dict = furniture->NormalFurnitureDict();
+    const auto onSale = std::find_if(slots_.begin(), slots_.end(), [&dict](const std::string& name) {
+        const auto* slot = dict.find(name);
+        return slot != nullptr && slot->Status == 1;
+    });
+    // Its cell's end at the viewport's end: a slot in view at the start leaves the strip there.
+    if (onSale != slots_.end())
+        furnitureList->JumpToDataIndex(static_cast<int>(onSale - slots_.begin()), 1, 1);
+}
+
 void LobbyWindow::OnEnable() {
     BaseWindow::OnEnable();
     auto* player = GetContainer().GetSystem<IPlayerBaseSystem>();
@@ -271,9 +284,10 @@ void LobbyWindow::OnEnable() {
     SetText(iqText, std::to_string(player->GetIq()));
     SetText(eqText, std::to_string(player->GetEq()));
     SetText(levelText, fmt::format("Lv{}", player->GetLevel()));
-    // The strip is filled before the level is shown, so that the unlock pass can scroll it.
     ShowFurnitureStrip();
-    HandleUpdateLevel(player->GetLevel());
+    // Opening is no level change: the slots the unlock pass opens now are not scrolled to.
+    ShowLevel(player->GetLevel(), false);
+    ShowFirstOffer();
     HandleUpdateExp(player->GetExperience());
     HandleBookRedStatus(nullptr);
     HandleUpdateProfessionIcon();
@@ -316,8 +330,12 @@ void LobbyWindow::LeaveBus() {
     onFullScrClose_ = {};
 }
 
-void LobbyWindow::HandleUpdateLevel(int level) {
-    RunNormalFurnitureUnlockPass(level, [this](const std::string& slot) { ToNewUnlockNormalFurniture(slot); });
+void LobbyWindow::HandleUpdateLevel(int level) { ShowLevel(level, true); }
+
+void LobbyWindow::ShowLevel(int level, bool scrollToUnlocked) {
+    std::function<void(const std::string&)> scrollTo;
+    if (scrollToUnlocked) scrollTo = [this](const std::string& slot) { ToNewUnlockNormalFurniture(slot); };
+    RunNormalFurnitureUnlockPass(level, scrollTo);
     SetText(levelText, fmt::format("Lv{}", level));
     const int opensAt = TheGameUtils::Fast_Offline_Open_Level;
     if (level < opensAt) {

@@ -97,6 +97,11 @@ class LobbyWindow : public BaseWindow {
     void FindWidgets(Node& root);
     void BindButton(const std::string& name, std::function<void()> action);
     void ShowFurnitureStrip();
+    // The flat's level, name and quick-work button at `level`, after the unlock pass; only a
+    // level change scrolls the strip to the slots the pass opens.
+    void ShowLevel(int level, bool scrollToUnlocked);
+    // Brings the first slot on sale into view; with none the strip stays at its start.
+    void ShowFirstOffer();
     Node* FurnitureCellView(ScrollList& list, int index);
     void CollectCoins();
     // Opens a window whose screen exists; one still to come is only logged.

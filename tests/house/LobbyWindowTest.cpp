@@ -456,5 +456,42 @@ TEST_F(LobbyWindowTest, TheStripHoldsOneCellPerSlotAndShowsTheSlotALevelOpens) {
     EXPECT_EQ(slots.find("Shoebox")->Status, 0);
 }
 
+// Opening the lobby is no level change: the strip shows the first slot on sale (whose cell
+// lies wholly in view), or its start when nothing is on sale, wherever the opening's unlock
+// pass announced a slot (level 1 announces the bed, which lies off the start).
+TEST_F(LobbyWindowTest, AtOpeningTheStripShowsTheFirstSlotOnSale) {
+    struct Case {
+        const char* name;
+        int level;
+        std::vector<std::string> bought;
+        int onSale;  // index of the first slot on sale, or -1
+    };
+    const std::vector<std::string> all = {"Sofa",    "TvDask",       "Dask",  "Fan",  "Chest",
+                                          "Bed",     "Tv",           "Shoebox", "DiningTables", "Washer"};
+    const std::vector<std::string> allButLastTwo(all.begin(), all.end() - 2);
+    const Case cases[] = {
+        {"a new player: the TV stand opens at level 1", 1, {}, 1},
+        {"only the dining table and the washer are on sale", 4, allButLastTwo, 8},
+        {"everything bought", 4, all, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Reset();
+        Boot();
+        Player().SetLevel(c.level);
+        auto& slots = Game().GetModel<INormalFurnitureModel>()->NormalFurnitureDict();
+        for (const std::string& name : c.bought) slots.at(name).Status = 2;
+        LobbyWindow& lobby = Open();
+        ScrollList& strip = *lobby.furnitureList;
+        if (c.onSale < 0) {
+            EXPECT_FLOAT_EQ(strip.ScrollPosition(), 0);
+            continue;
+        }
+        EXPECT_GE(strip.CellStart(c.onSale), strip.ScrollPosition());
+        EXPECT_LE(strip.CellStart(c.onSale) + strip.CellSize(c.onSale), strip.ScrollPosition() + strip.ViewportSize());
+        EXPECT_NE(strip.ViewAt(c.onSale), nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace quistel
