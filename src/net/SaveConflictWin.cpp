@@ -130,8 +130,9 @@ void SaveConflictWin::SetSyncing(bool syncing) {
 void SaveConflictWin::Choose(SaveConflict::Choice choice) {
     if (syncing_ || !conflict_.decide) return;
     SetSyncing(true);
-    conflict_.decide(choice, [this, choice, life = std::weak_ptr<int>(life_)](
-                                 SaveConflict::Outcome outcome) {
+    // An answer that comes at once clears conflict_, so the call must not run on its copy there.
+    const auto decide = conflict_.decide;
+    decide(choice, [this, choice, life = std::weak_ptr<int>(life_)](SaveConflict::Outcome outcome) {
         if (!life.expired()) Decided(choice, outcome);
     });
 }
