@@ -33,9 +33,11 @@ class EventBase {
 public:
     using Callback = EventCallback<P>;
 
+    // Never destroyed: the windows and components that the engine takes down at the program's
+    // end still take their listeners off it then.
     static T& Instance() {
-        static T instance;
-        return instance;
+        static T* instance = new T;
+        return *instance;
     }
 
     void AddEventListener(const X& key, Callback handle) { dic_[key].push_back(std::move(handle)); }
