@@ -23,6 +23,8 @@ std::map<std::string, std::shared_ptr<const Json>>& Cache() {
 constexpr const char* kNodeKeys[] = {"name",    "active", "rect",       "scale",   "rotation",
                                      "opacity", "layer",  "components", "children"};
 constexpr const char* kRectKeys[] = {"anchorMin", "anchorMax", "pivot", "pos", "size"};
+// What a child is called when its "name" is missing or is no text.
+constexpr const char* kChildName = "Node";
 
 bool IsNote(const std::string& key) {
     return key.starts_with("_") || key == "comment";
@@ -123,7 +125,7 @@ std::shared_ptr<Node> Build(const Json& spec, Node* parent, const std::string& p
                     ctx.Error("child " + std::to_string(i) + " is not an object; it is skipped");
                     continue;
                 }
-                Build(children[i], node.get(), path, "Node", ctx);
+                Build(children[i], node.get(), path, kChildName, ctx);
             }
         }
     }
@@ -179,11 +181,17 @@ std::shared_ptr<const Json> Parsed(const std::string& name) {
     return it->second;
 }
 
+// A child's name as its copy is called.
+std::string NameOf(const Json& child) {
+    const auto given = child.find("name");
+    return given != child.end() && given->is_string() ? given->get<std::string>() : kChildName;
+}
+
 // The first child named `name` of a node's JSON, as Node::Find takes a step.
 const Json* ChildNamed(const Json& spec, const std::string& name) {
     if (!spec.is_object() || !spec.contains("children") || !spec["children"].is_array()) return nullptr;
     for (const Json& child : spec["children"])
-        if (child.is_object() && child.value("name", "Node") == name) return &child;
+        if (child.is_object() && NameOf(child) == name) return &child;
     return nullptr;
 }
 

@@ -117,6 +117,23 @@ TEST_F(TemplateTest, APartOfATemplateIsCopiedAsATreeOfItsOwn) {
     EXPECT_TRUE(log.Contains("template \"Nope\" not found"));
 }
 
+// A node whose "name" is no text is still made (as "Node"): the part a path names is found as
+// Find finds it in a whole copy, and a bad name beside the row does not stop the copy.
+TEST_F(TemplateTest, APartIsFoundAsInAWholeCopyPastANameThatIsNoText) {
+    ScopedLogCapture log;
+    auto whole = Template::Instantiate("OddNames");
+    ASSERT_NE(whole, nullptr);
+    for (const char* path : {"Row", "Node/Inner"}) {
+        SCOPED_TRACE(path);
+        ASSERT_NE(whole->Find(path), nullptr);
+        std::shared_ptr<Node> part;
+        EXPECT_NO_THROW(part = Template::InstantiatePart("OddNames", path));
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->Name(), whole->Find(path)->Name());
+    }
+    EXPECT_EQ(Template::InstantiatePart("OddNames", "Row")->GetComponent<Label>()->Text(), "行");
+}
+
 TEST_F(TemplateTest, FilesThatCannotBeReadGiveNothing) {
     struct Case {
         const char* name;
