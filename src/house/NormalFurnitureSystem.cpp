@@ -4,6 +4,7 @@
 
 #include "config/LoadingGameConf.h"
 #include "core/IStorage.h"
+#include "core/SaturatingMath.h"
 #include "house/NormalFurnitureModel.h"
 #include "platform/Log.h"
 
@@ -34,7 +35,7 @@ void NormalFurnitureSystem::UpdateSuite(const std::string& key, int suiteId) {
         }
         slot->Id = suiteId;
         slot->Level = 0;
-        slot->TotalLv += 1;
+        slot->TotalLv = SaturatingAdd(slot->TotalLv, 1);
         model_->WhoLevel().SetValue(fmt::format("{}-{}", TypeOf(suiteId), slot->TotalLv));
     }
     Save();
@@ -47,7 +48,7 @@ void NormalFurnitureSystem::AddSuiteLevel(const std::string& key, int level) {
             return;
         }
         slot->Level = level;
-        slot->TotalLv += 1;
+        slot->TotalLv = SaturatingAdd(slot->TotalLv, 1);
         model_->WhoLevel().SetValue(fmt::format("{}-{}", TypeOf(slot->Id), slot->TotalLv));
     }
     Save();

@@ -1,6 +1,7 @@
 #include "house/SpecialFurnitureSystem.h"
 
 #include "core/IStorage.h"
+#include "core/SaturatingMath.h"
 #include "house/SpecialFurnitureModel.h"
 
 namespace quistel {
@@ -17,7 +18,7 @@ SingleSpecialFurniture* SpecialFurnitureSystem::GetSingleSpecialFurnitureData(co
 void SpecialFurnitureSystem::UpdateFurniture(const std::string& key, int suiteId) {
     if (auto* piece = model_->SpecialFurnitureDict().find(key)) {
         piece->Id = suiteId;
-        piece->Level += 1;
+        piece->Level = SaturatingAdd(piece->Level, 1);
     }
     Save();
 }

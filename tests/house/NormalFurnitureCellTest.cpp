@@ -303,6 +303,30 @@ TEST_F(NormalFurnitureCellTest, AStepPastWhatTheListsHoldCostsNothingAndReadsNoF
     EXPECT_EQ(Buffs().GetBuffAddition(1001), 0);
 }
 
+// A save may hold any count: the slot's level stops at the largest an int holds, both on a
+// step inside a record and on the step that moves to the next one.
+TEST_F(NormalFurnitureCellTest, ALevelCountAtItsLimitStaysThereOnTheNextStep) {
+    Player().SetLevel(3);
+    SetGold(5000);
+    struct Case {
+        SingleNormalFurniture before;
+        SingleNormalFurniture after;
+    };
+    const Case cases[] = {
+        {{101, 1, 2, INT_MAX}, {101, 2, 2, INT_MAX}},
+        {{101, 2, 2, INT_MAX}, {102, 0, 2, INT_MAX}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before.Level);
+        Slot("Sofa") = c.before;
+        NormalFurnitureCell& cell = MakeCell("Sofa");
+        ASSERT_TRUE(Tap(cell));
+        EXPECT_EQ(Slot("Sofa"), c.after);
+        EXPECT_EQ(LevelText(cell), "2147483647级");
+        cell.GetNode().Destroy();
+    }
+}
+
 TEST_F(NormalFurnitureCellTest, AMissingRecordLeavesTheSlotUnavailableAndSaysSoOnce) {
     Slot("Sofa") = {999, 1, 2, 1};
     ScopedLogCapture log;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,13 @@ TEST_F(SpecialFurnitureTest, AssemblingAndRaisingTwiceGiveTheSumOfThreeRecords) 
     Raise("WorkDesk");
     EXPECT_EQ(Buffs().GetBuffAddition(1001), 28800 + 28800 + 43200);
     EXPECT_EQ(Piece("WorkDesk"), (SingleSpecialFurniture{1103, 1, 3}));
+}
+
+TEST_F(SpecialFurnitureTest, ALevelAtItsLimitStaysThereOnARaise) {
+    Piece("WorkDesk") = {1101, 1, INT_MAX};
+    Bag().AddGoods(30001, 10);
+    Raise("WorkDesk");
+    EXPECT_EQ(Piece("WorkDesk"), (SingleSpecialFurniture{1102, 1, INT_MAX}));
 }
 
 TEST_F(SpecialFurnitureTest, TheCollectionShowsEveryPieceInOrderAndAssemblesAReadyOneAtATap) {
