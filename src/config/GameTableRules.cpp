@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "config/CompoundCell.h"
@@ -97,6 +98,23 @@ void CheckNormalSuites(const ContentTables& t, ContentFaultList& faults) {
     for (const auto& [slot, id] : kNormalSlots) {
         if (!t.normalSuiteById.contains(id))
             faults.OfTable(t.normalSuite, "the first record " + Num(id) + " of the slot " + slot + " is missing");
+    }
+    // A chain that leads back into itself lets a slot be stepped up for ever; the fault sits at
+    // the NextId that closes the circle.
+    std::unordered_map<std::int32_t, int> rowOf;
+    for (const auto& [key, suite] : t.normalSuite.records) rowOf.emplace(suite->Id, key);
+    for (const auto& [slot, first] : kNormalSlots) {
+        std::unordered_set<std::int32_t> seen;
+        for (std::int32_t id = first; id != 0 && rowOf.contains(id);) {
+            seen.insert(id);
+            const std::int32_t next = t.normalSuite.records.find(rowOf[id])->get()->NextId;
+            if (seen.contains(next)) {
+                faults.At(t.normalSuite, rowOf[id], "NextId",
+                          "the chain of the slot " + std::string(slot) + " comes back to record " + Num(next));
+                break;
+            }
+            id = next;
+        }
     }
 }
 
