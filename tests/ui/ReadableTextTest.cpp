@@ -238,6 +238,7 @@ set-time 2025-06-16 20:30
 input-text RealNameWin/Panel/NameInput 小明
 input-text RealNameWin/Panel/IdInput 110105201506111239
 check-contrast RealNameWin/Panel/IdInput RealNameWin, filled in
+server-fault cid-check delay 1500
 tap RealNameWin/Panel/SubmitBtn
 check-contrast RealNameWin/Panel/SubmitBtn RealNameWin, while the check is under way
 wait-net
