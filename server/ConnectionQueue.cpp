@@ -32,6 +32,8 @@ constexpr std::uint64_t kPending = 4;
 constexpr std::uint64_t kStopToken = ~std::uint64_t{0};
 constexpr std::uint64_t kHandOverToken = ~std::uint64_t{0} - 1;
 
+// Workers waiting on the connections at once; the others sleep until none is left waiting.
+constexpr std::size_t kWaiters = 8;
 // How often parked connections are looked at for a wait that is over.
 constexpr auto kReapInterval = std::chrono::milliseconds(50);
 
@@ -118,6 +120,11 @@ void ConnectionQueue::shutdown() {
     event.events = EPOLLIN;
     event.data.u64 = kStopToken;
     epoll_ctl(epoll_, EPOLL_CTL_ADD, stopEvent_, &event);
+    {
+        std::lock_guard lock(idleMutex_);
+        workersEnd_ = true;
+    }
+    idleChanged_.notify_all();
     for (std::thread& worker : workers_) worker.join();
     workers_.clear();
 }
@@ -139,15 +146,28 @@ bool ConnectionQueue::Take(int sock) {
     slot.connection = std::make_unique<Connection>(sock, tls_, limits_);
     slot.word = (Generation(slot.word.load()) << 32) | kServing;
     ++open_;
-    for (bool first = true; !Park(slot, first); first = false) {
-    }
+    if (!Park(slot, true)) HandOver(slot);
     return true;
 }
 
 void ConnectionQueue::Work() {
     for (;;) {
+        {
+            std::unique_lock lock(idleMutex_);
+            ++sleeping_;
+            idleChanged_.wait(lock, [this] { return workersEnd_ || waiting_ < kWaiters; });
+            --sleeping_;
+            if (workersEnd_) return;
+            ++waiting_;
+        }
         epoll_event event{};
         const int ready = epoll_wait(epoll_, &event, 1, -1);
+        bool wake = false;
+        {
+            std::lock_guard lock(idleMutex_);
+            wake = --waiting_ == 0 && sleeping_ > 0;
+        }
+        if (wake) idleChanged_.notify_one();
         if (ready < 0 && errno != EINTR) {
             Log::Get().error("server: a worker cannot wait for connections ({})",
                              std::strerror(errno));
@@ -234,16 +254,16 @@ bool ConnectionQueue::Park(Slot& slot, bool first) {
     const GuardedStream& stream = slot.connection->stream;
     slot.deadline = Ticks(stream.WaitDeadline());
     slot.begun = stream.Begun();
-    epoll_event event{};
-    event.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
-    event.data.u64 = slot.Token();
-    if (epoll_ctl(epoll_, first ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, slot.connection->fd, &event) != 0) {
-        Log::Get().error("server: a connection cannot be waited on ({})", std::strerror(errno));
-        Close(slot);
-        return true;
+    if (first) {
+        epoll_event event{};
+        event.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
+        event.data.u64 = slot.Token();
+        if (epoll_ctl(epoll_, EPOLL_CTL_ADD, slot.connection->fd, &event) != 0) {
+            Log::Get().error("server: a connection cannot be waited on ({})", std::strerror(errno));
+            Close(slot);
+            return true;
+        }
     }
-    // Armed before it is parked: an event that comes in between marks it, and it is looked
-    // at again instead of waiting for what has already come.
     for (;;) {
         std::uint64_t word = slot.word.load();
         if ((word & kPending) != 0) {

@@ -94,6 +94,12 @@ class ConnectionQueue : public httplib::TaskQueue {
     std::deque<std::uint32_t> handedOver_;
     bool stopping_ = false;
 
+    std::mutex idleMutex_;
+    std::condition_variable idleChanged_;
+    std::size_t waiting_ = 0;
+    std::size_t sleeping_ = 0;
+    bool workersEnd_ = false;
+
     std::vector<std::thread> workers_;
     std::thread reaper_;
 };

@@ -13,17 +13,21 @@ namespace quistel {
 
 // Writes to a store that arrive together share one transaction, so they wait for one sync
 // of the disk between them instead of one each, and each is acknowledged only once that
-// transaction is committed. A thread of its own takes every write waiting (up to a bound)
-// as one batch; the writes that come while a batch is being committed make the next.
-// Write is the store's own record of what to write and how it went.
+// transaction is committed. A committer thread takes every write waiting (up to a bound) as
+// one batch; the writes that come while a batch is being committed make the next, which a
+// second committer (where the store can commit two at once) takes meanwhile. Write is the
+// store's own record of what to write and how it went.
 template <class Write>
 class GroupCommit {
   public:
-    // Writes the batch in one transaction and records each write's outcome in it.
-    using RunBatch = std::function<void(const std::vector<Write*>& batch)>;
+    // Writes the batch in one transaction and records each write's outcome in it; committer
+    // says which of the threads runs it (0 up to committers - 1), for its own connection.
+    using RunBatch = std::function<void(const std::vector<Write*>& batch, std::size_t committer)>;
 
-    explicit GroupCommit(RunBatch run, std::size_t mostPerBatch = 256)
-        : run_(std::move(run)), most_(mostPerBatch), thread_([this] { Commit(); }) {}
+    explicit GroupCommit(RunBatch run, std::size_t mostPerBatch = 256, std::size_t committers = 1)
+        : run_(std::move(run)), most_(mostPerBatch) {
+        for (std::size_t i = 0; i < committers; ++i) threads_.emplace_back([this, i] { Commit(i); });
+    }
 
     // The writes already handed in are written first.
     ~GroupCommit() {
@@ -31,8 +35,8 @@ class GroupCommit {
             std::lock_guard lock(mutex_);
             stopping_ = true;
         }
-        queued_.notify_one();
-        thread_.join();
+        queued_.notify_all();
+        for (std::thread& thread : threads_) thread.join();
     }
 
     GroupCommit(const GroupCommit&) = delete;
@@ -53,7 +57,7 @@ class GroupCommit {
         bool done = false;
     };
 
-    void Commit() {
+    void Commit(std::size_t committer) {
         std::vector<Entry*> entries;
         std::vector<Write*> batch;
         std::unique_lock lock(mutex_);
@@ -63,10 +67,12 @@ class GroupCommit {
             const std::size_t taken = std::min(most_, waiting_.size());
             entries.assign(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(taken));
             waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(taken));
+            // What is left is for another committer.
+            if (!waiting_.empty()) queued_.notify_one();
             lock.unlock();
             batch.clear();
             for (Entry* entry : entries) batch.push_back(entry->write);
-            run_(batch);
+            run_(batch, committer);
             lock.lock();
             for (Entry* entry : entries) entry->done = true;
             written_.notify_all();
@@ -80,7 +86,7 @@ class GroupCommit {
     std::condition_variable written_;
     std::vector<Entry*> waiting_;
     bool stopping_ = false;
-    std::thread thread_;
+    std::vector<std::thread> threads_;
 };
 
 }  // namespace quistel

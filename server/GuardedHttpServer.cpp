@@ -195,7 +195,8 @@ bool GuardedHttpServer::ServeRequest(GuardedStream& stream, bool last) {
                                         [&stream](httplib::Request& request) {
                                             request.ssl = stream.Ssl();
                                         });
-    return served && !clientCloses && !stream.Ending();
+    const bool sent = stream.Flush();
+    return served && sent && !clientCloses && !stream.Ending();
 }
 
 }  // namespace quistel

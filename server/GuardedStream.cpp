@@ -24,6 +24,8 @@ constexpr std::uint32_t kHeadEnd = 0x0D0A0D0A;  // "\r\n\r\n"
 // whole, and a connection holds no more than this beyond its head however many are open.
 constexpr std::size_t kInitialBuffer = 16 * 1024;
 constexpr std::size_t kReadAhead = 64 * 1024;
+// What is held of an answer before it goes out.
+constexpr std::size_t kHeldBytes = 64 * 1024;
 
 void NumericEndpoint(int fd, bool peer, std::string& host, int& port) {
     sockaddr_storage address{};
@@ -87,6 +89,8 @@ std::size_t RequestBytes(std::string_view head, std::size_t headBytes, std::size
 
 GuardedStream::GuardedStream(int fd, SSL_CTX* tls, const ServerLimits& limits)
     : fd_(fd), limits_(limits), opened_(Clock::now()), idleSince_(opened_) {
+    NumericEndpoint(fd_, true, peerHost_, peerPort_);
+    NumericEndpoint(fd_, false, localHost_, localPort_);
     if (tls == nullptr) return;
     handshaken_ = false;
     ssl_ = SSL_new(tls);
@@ -200,6 +204,7 @@ bool GuardedStream::MakeRoom() {
 }
 
 void GuardedStream::Drop() {
+    held_.clear();
     dropped_ = true;
     ending_ = true;
     shutdown(fd_, SHUT_RDWR);
@@ -245,6 +250,9 @@ ssize_t GuardedStream::ReadSome(char* into, std::size_t size) {
 }
 
 ssize_t GuardedStream::Fill() {
+    // What was written goes out before the client is waited for: it may be what it waits
+    // for ("100 Continue").
+    if (!Flush()) return -1;
     begin_ = 0;
     end_ = 0;
     if (buffer_.size() < kInitialBuffer) buffer_.resize(kInitialBuffer);
@@ -319,34 +327,63 @@ ssize_t GuardedStream::read(char* ptr, std::size_t size) {
 
 ssize_t GuardedStream::write(const char* ptr, std::size_t size) {
     if (dropped_) return -1;
-    const Clock::time_point deadline = WriteDeadline();
-    for (;;) {
-        if (ssl_ != nullptr) {
-            const int sent =
-                SSL_write(ssl_, ptr, static_cast<int>(std::min<std::size_t>(size, INT_MAX)));
-            if (sent > 0) return sent;
-            const int error = SSL_get_error(ssl_, sent);
-            ERR_clear_error();
-            if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) return -1;
-            if (!WaitFor(error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, deadline)) break;
-        } else {
-            const ssize_t sent = send(fd_, ptr, size, MSG_NOSIGNAL);
-            if (sent >= 0) return sent;
-            if (errno == EINTR) continue;
-            if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
-            if (!WaitFor(POLLOUT, deadline)) break;
-        }
+    if (held_.size() + size <= kHeldBytes) {
+        held_.append(ptr, size);
+        return static_cast<ssize_t>(size);
     }
+    if (!Flush() || !SendAll(ptr, size)) return -1;
+    return static_cast<ssize_t>(size);
+}
+
+bool GuardedStream::Flush() {
+    if (held_.empty()) return !dropped_;
+    const bool sent = SendAll(held_.data(), held_.size());
+    held_.clear();
+    return sent;
+}
+
+bool GuardedStream::SendAll(const char* bytes, std::size_t size) {
+    if (dropped_) return false;
+    const Clock::time_point deadline = WriteDeadline();
+    while (size > 0) {
+        ssize_t sent = -1;
+        if (ssl_ != nullptr) {
+            const int written =
+                SSL_write(ssl_, bytes, static_cast<int>(std::min<std::size_t>(size, INT_MAX)));
+            if (written > 0) {
+                sent = written;
+            } else {
+                const int error = SSL_get_error(ssl_, written);
+                ERR_clear_error();
+                if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) return false;
+                if (!WaitFor(error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, deadline)) break;
+                continue;
+            }
+        } else {
+            sent = send(fd_, bytes, size, MSG_NOSIGNAL);
+            if (sent < 0) {
+                if (errno == EINTR) continue;
+                if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+                if (!WaitFor(POLLOUT, deadline)) break;
+                continue;
+            }
+        }
+        bytes += sent;
+        size -= static_cast<std::size_t>(sent);
+    }
+    if (size == 0) return true;
     breach_ = Breach::TooSlow;
-    return -1;
+    return false;
 }
 
 void GuardedStream::get_remote_ip_and_port(std::string& ip, int& port) const {
-    NumericEndpoint(fd_, true, ip, port);
+    ip = peerHost_;
+    port = peerPort_;
 }
 
 void GuardedStream::get_local_ip_and_port(std::string& ip, int& port) const {
-    NumericEndpoint(fd_, false, ip, port);
+    ip = localHost_;
+    port = localPort_;
 }
 
 }  // namespace quistel

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "server/ServerLimits.h"
@@ -48,6 +49,8 @@ class GuardedStream : public httplib::Stream {
     Clock::time_point WaitDeadline() const;
     // Whether bytes of a request have come that are not yet served.
     bool Begun() const { return begun_; }
+    // Whether the TLS handshake (none for plain HTTP) is behind it.
+    bool Handshaken() const { return handshaken_; }
     // A request was served; what follows it (if anything came yet) is the next one.
     void NextRequest();
 
@@ -57,6 +60,9 @@ class GuardedStream : public httplib::Stream {
     bool Ending() const { return ending_ || breach_ != Breach::None; }
     // Cuts the connection both ways: the request being answered gets no answer.
     void Drop();
+    // Sends what was written and is still held: an answer goes out in one piece (headers
+    // and body), and the client is woken once for it. False when it cannot be sent in time.
+    bool Flush();
     SSL* Ssl() const { return ssl_; }
     // When the first byte of the request being served came.
     Clock::time_point RequestStart() const { return requestStart_; }
@@ -88,6 +94,8 @@ class GuardedStream : public httplib::Stream {
     std::size_t Admit(std::size_t available);
     Clock::time_point ReadDeadline() const;
     Clock::time_point WriteDeadline();
+    // Sends all of it within the write deadline.
+    bool SendAll(const char* bytes, std::size_t size);
     std::size_t Buffered() const { return end_ - begin_; }
 
     static constexpr ssize_t kNothingYet = -2;
@@ -112,6 +120,12 @@ class GuardedStream : public httplib::Stream {
     std::size_t needed_ = 0;
 
     std::optional<Clock::time_point> writeDeadline_;
+    std::string held_;
+    // Asked of the socket once; httplib asks for each request.
+    std::string peerHost_;
+    std::string localHost_;
+    int peerPort_ = -1;
+    int localPort_ = -1;
     bool inHead_ = true;
     std::size_t headBytes_ = 0;
     std::size_t headLines_ = 0;

@@ -2,11 +2,13 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <utility>
 
 #include "platform/Log.h"
+#include "server/ArchivePacking.h"
 
 namespace quistel {
 
@@ -17,6 +19,11 @@ namespace {
 constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(1364415571)";
 // How long a request waits for a free connection before it is answered with a failure.
 constexpr auto kConnectionWait = std::chrono::seconds(10);
+// The writes sent at once, so the answers never fill the connection while it still sends.
+constexpr std::size_t kMostPerBatch = 64;
+// Batches committed at once: while one waits for the database's log to reach the disk, the
+// next is sent, and the database syncs the two together.
+constexpr std::size_t kCommitters = 2;
 
 struct Migration {
     int to;
@@ -75,6 +82,47 @@ BEGIN
 END
 $$;
 )sql"},
+    // New archives are kept packed (ArchivePacking) beside the length of their text, in a
+    // column the database does not compress again; an upload is the same one again when its
+    // version and check are, so the stored archive is never read to compare.
+    {3, R"sql(
+ALTER TABLE archives ALTER COLUMN archive DROP NOT NULL;
+ALTER TABLE archives ADD COLUMN packed bytea;
+ALTER TABLE archives ADD COLUMN text_bytes integer NOT NULL DEFAULT 0;
+ALTER TABLE archives ALTER COLUMN packed SET STORAGE EXTERNAL;
+DROP FUNCTION quistel_save_archive(integer, bigint, text, text, bigint, bigint, integer);
+CREATE FUNCTION quistel_save_archive(p_uid integer, p_version bigint, p_packed bytea,
+    p_text_bytes integer, p_check text, p_saved bigint, p_restored_from bigint, p_keep integer)
+    RETURNS text
+LANGUAGE plpgsql AS $$
+DECLARE
+    newest_version bigint;
+    newest_check text;
+BEGIN
+    PERFORM 1 FROM accounts WHERE uid = p_uid FOR UPDATE;
+    IF NOT FOUND THEN
+        RETURN 'missing';
+    END IF;
+    SELECT version, archive_check INTO newest_version, newest_check FROM archives
+        WHERE uid = p_uid ORDER BY version DESC LIMIT 1;
+    IF FOUND THEN
+        IF newest_version = p_version AND newest_check = p_check THEN
+            RETURN 'stored';
+        END IF;
+        IF newest_version >= p_version THEN
+            RETURN 'outdated';
+        END IF;
+    END IF;
+    INSERT INTO archives (uid, version, packed, text_bytes, archive_check, saved, restored_from)
+        VALUES (p_uid, p_version, p_packed, p_text_bytes, p_check, p_saved,
+                nullif(p_restored_from, 0));
+    DELETE FROM archives WHERE uid = p_uid AND version < (
+        SELECT version FROM archives WHERE uid = p_uid ORDER BY version DESC
+        OFFSET p_keep - 1 LIMIT 1);
+    RETURN 'stored';
+END
+$$;
+)sql"},
 };
 
 struct Statement {
@@ -89,12 +137,12 @@ constexpr Statement kStatements[] = {
     {"update_real_name", "UPDATE accounts SET real_name = $2, updated = $3 WHERE uid = $1"},
     {"select_version", "SELECT version FROM archives WHERE uid = $1 ORDER BY version DESC LIMIT 1"},
     {"select_archive",
-     "SELECT version, archive, archive_check, saved, coalesce(restored_from, 0) FROM archives "
-     "WHERE uid = $1 ORDER BY version DESC LIMIT 1"},
+     "SELECT version, archive, archive_check, saved, coalesce(restored_from, 0), packed, "
+     "text_bytes FROM archives WHERE uid = $1 ORDER BY version DESC LIMIT 1"},
     {"select_archives",
-     "SELECT version, archive, archive_check, saved, coalesce(restored_from, 0) FROM archives "
-     "WHERE uid = $1 ORDER BY version DESC"},
-    {"save_archive", "SELECT quistel_save_archive($1, $2, $3, $4, $5, $6, $7)"},
+     "SELECT version, archive, archive_check, saved, coalesce(restored_from, 0), packed, "
+     "text_bytes FROM archives WHERE uid = $1 ORDER BY version DESC"},
+    {"save_archive", "SELECT quistel_save_archive($1, $2, $3, $4, $5, $6, $7, $8)"},
     {"select_schema", "SELECT max(version) FROM schema_version"},
 };
 
@@ -165,7 +213,11 @@ struct PostgresServerStore::Result {
     Result(PGresult* r, bool done) : result(r), ok(done) {}
     Result(Result&& other) noexcept
         : result(std::exchange(other.result, nullptr)), ok(other.ok) {}
-    Result& operator=(Result&&) = delete;
+    Result& operator=(Result&& other) noexcept {
+        std::swap(result, other.result);
+        ok = other.ok;
+        return *this;
+    }
     ~Result() { PQclear(result); }
 
     int Rows() const { return ok ? PQntuples(result) : 0; }
@@ -176,9 +228,40 @@ struct PostgresServerStore::Result {
     long long Number(int row, int column) const {
         return std::strtoll(PQgetvalue(result, row, column), nullptr, 10);
     }
-    StoredArchive Archive(int row) const {
-        return {Number(row, 0), Text(row, 1), Text(row, 2), Number(row, 3), Number(row, 4)};
+    // The archive of a row (version, archive, check, saved, restored from, packed, text
+    // bytes), its text unpacked; nothing when it does not unpack.
+    std::optional<StoredArchive> Archive(int row) const {
+        StoredArchive archive{Number(row, 0), Text(row, 1), Text(row, 2), Number(row, 3),
+                              Number(row, 4)};
+        const long long textBytes = Number(row, 6);
+        if (textBytes == 0) return archive;
+        std::size_t size = 0;
+        unsigned char* packed = PQunescapeBytea(
+            reinterpret_cast<const unsigned char*>(PQgetvalue(result, row, 5)), &size);
+        std::optional<std::string> text;
+        if (packed != nullptr)
+            text = ArchivePacking::Unpack(
+                std::string_view(reinterpret_cast<const char*>(packed), size),
+                static_cast<std::size_t>(textBytes));
+        PQfreemem(packed);
+        if (!text) {
+            Log::Get().error("server database: archive {} does not unpack", archive.version);
+            return std::nullopt;
+        }
+        archive.archive = std::move(*text);
+        return archive;
     }
+};
+
+// One write of a batch: a prepared statement with its values, and its result.
+struct PostgresServerStore::Write {
+    const char* statement;
+    std::vector<Param> values;
+    // The account whose row the write locks, 0 for none: a batch takes the rows in the
+    // order of their ids, so the batches of two servers never wait for each other's rows.
+    std::int32_t uid = 0;
+    const char* what;
+    Result result;
 };
 
 std::string PostgresServerStore::Describe(const std::string& address) {
@@ -218,7 +301,8 @@ std::unique_ptr<PostgresServerStore> PostgresServerStore::Open(const std::string
             *error = "cannot open the server database " + Describe(address) + ": " + why;
         return nullptr;
     };
-    for (std::size_t i = 0; i < settings.connections; ++i) {
+    // The reading connections, and those that write.
+    for (std::size_t i = 0; i < settings.connections + kCommitters; ++i) {
         pg_conn* connection = Connect(address);
         if (connection == nullptr) return fail("out of memory");
         store->all_.push_back(connection);
@@ -227,12 +311,23 @@ std::unique_ptr<PostgresServerStore> PostgresServerStore::Open(const std::string
         if (i == 0 && !store->Migrate(connection, settings.KeyFileFor(address), reason))
             return fail(reason);
         if (!Prepare(connection, reason)) return fail(reason);
-        store->idle_.push_back(connection);
+        if (i >= settings.connections)
+            store->writers_.push_back(connection);
+        else
+            store->idle_.push_back(connection);
     }
+    PostgresServerStore* self = store.get();
+    store->commits_ = std::make_unique<GroupCommit<Write>>(
+        [self](const std::vector<Write*>& batch, std::size_t committer) {
+            self->RunBatch(batch, self->writers_[committer]);
+        },
+        kMostPerBatch, kCommitters);
     return store;
 }
 
 PostgresServerStore::~PostgresServerStore() {
+    // The writes handed in are committed before the connections go.
+    commits_.reset();
     for (pg_conn* connection : all_) PQfinish(connection);
 }
 
@@ -336,8 +431,52 @@ void PostgresServerStore::Give(pg_conn* connection) {
     returned_.notify_one();
 }
 
+bool PostgresServerStore::Usable(pg_conn* connection, const char* what) {
+    if (PQstatus(connection) == CONNECTION_OK) return true;
+    // A connection the database or the network dropped is opened again; its prepared
+    // statements went with it.
+    PQreset(connection);
+    std::string reason;
+    if (PQstatus(connection) != CONNECTION_OK || !Prepare(connection, reason)) {
+        Log::Get().error("server database: {} failed: {}", what,
+                         reason.empty() ? Trimmed(PQerrorMessage(connection)) : reason);
+        return false;
+    }
+    Log::Get().info("server database: a dropped connection is open again");
+    return true;
+}
+
+// The values of a statement as libpq takes them.
+struct PostgresServerStore::Values {
+    explicit Values(const std::vector<Param>& values) {
+        for (const Param& value : values) {
+            texts.push_back(value.value.c_str());
+            lengths.push_back(static_cast<int>(value.value.size()));
+            formats.push_back(value.binary ? 1 : 0);
+        }
+    }
+    int Count() const { return static_cast<int>(texts.size()); }
+    std::vector<const char*> texts;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+};
+
+PostgresServerStore::Result PostgresServerStore::Execute(pg_conn* connection,
+                                                         const char* statement,
+                                                         const std::vector<Param>& values,
+                                                         const char* what) {
+    const Values prepared(values);
+    PGresult* result =
+        PQexecPrepared(connection, statement, prepared.Count(), prepared.texts.data(),
+                       prepared.lengths.data(), prepared.formats.data(), 0);
+    const ExecStatusType status = PQresultStatus(result);
+    const bool ok = status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
+    if (!ok) Log::Get().error("server database: {} failed: {}", what, ResultReason(result, connection));
+    return Result(result, ok);
+}
+
 PostgresServerStore::Result PostgresServerStore::Run(const char* statement,
-                                                     std::initializer_list<std::string> values,
+                                                     std::vector<Param> values,
                                                      const char* what) {
     Lease lease(*this);
     pg_conn* connection = lease.get();
@@ -345,26 +484,89 @@ PostgresServerStore::Result PostgresServerStore::Run(const char* statement,
         Log::Get().error("server database: {} failed: every connection stayed busy", what);
         return {};
     }
-    // A connection the database or the network dropped is opened again; its prepared
-    // statements went with it.
-    if (PQstatus(connection) != CONNECTION_OK) {
-        PQreset(connection);
-        std::string reason;
-        if (PQstatus(connection) != CONNECTION_OK || !Prepare(connection, reason)) {
-            Log::Get().error("server database: {} failed: {}", what,
-                             reason.empty() ? Trimmed(PQerrorMessage(connection)) : reason);
-            return {};
-        }
-        Log::Get().info("server database: a dropped connection is open again");
+    if (!Usable(connection, what)) return {};
+    return Execute(connection, statement, values, what);
+}
+
+void PostgresServerStore::RunBatch(const std::vector<Write*>& batch, pg_conn* writer) {
+    std::vector<Write*> ordered(batch);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const Write* a, const Write* b) { return a->uid < b->uid; });
+    if (!Usable(writer, ordered.front()->what)) return;
+    if (ordered.size() > 1 && Pipelined(ordered, writer)) return;
+    // Alone, or when the batch failed as a whole: each write is a transaction of its own, so
+    // one that fails leaves the others.
+    for (Write* write : ordered)
+        write->result = Execute(writer, write->statement, write->values, write->what);
+}
+
+bool PostgresServerStore::Pipelined(const std::vector<Write*>& ordered, pg_conn* writer) {
+    // Sent at once and answered at once: one round trip and one commit for the batch.
+    if (PQenterPipelineMode(writer) != 1) return false;
+    bool sent = PQsendQueryParams(writer, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    std::vector<Values> values;
+    values.reserve(ordered.size());
+    for (const Write* write : ordered) {
+        const Values& prepared = values.emplace_back(write->values);
+        sent = sent && PQsendQueryPrepared(writer, write->statement, prepared.Count(),
+                                           prepared.texts.data(), prepared.lengths.data(),
+                                           prepared.formats.data(), 0) == 1;
     }
-    std::vector<const char*> texts;
-    for (const std::string& value : values) texts.push_back(value.c_str());
-    PGresult* result = PQexecPrepared(connection, statement, static_cast<int>(texts.size()),
-                                      texts.data(), nullptr, nullptr, 0);
-    const ExecStatusType status = PQresultStatus(result);
-    const bool ok = status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
-    if (!ok) Log::Get().error("server database: {} failed: {}", what, ResultReason(result, connection));
-    return Result(result, ok);
+    sent = sent && PQsendQueryParams(writer, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    sent = sent && PQpipelineSync(writer) == 1;
+    if (!sent) {
+        Log::Get().error("server database: sending writes failed: {}",
+                         Trimmed(PQerrorMessage(writer)));
+        PQreset(writer);
+        return false;
+    }
+    // Each statement's results end with a null.
+    const auto next = [writer]() {
+        PGresult* first = PQgetResult(writer);
+        for (PGresult* more = first != nullptr ? PQgetResult(writer) : nullptr; more != nullptr;
+             more = PQgetResult(writer))
+            PQclear(more);
+        return first;
+    };
+    const auto done = [](PGresult* result) {
+        const ExecStatusType status = PQresultStatus(result);
+        return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+    };
+    PGresult* begin = next();
+    bool committed = done(begin);
+    PQclear(begin);
+    for (Write* write : ordered) {
+        PGresult* result = next();
+        const bool ok = done(result);
+        if (!ok && PQresultStatus(result) != PGRES_PIPELINE_ABORTED)
+            Log::Get().error("server database: {} failed in a batch: {}", write->what,
+                             ResultReason(result, writer));
+        write->result = Result(result, ok);
+        committed = committed && ok;
+    }
+    PGresult* commit = next();
+    committed = committed && done(commit);
+    PQclear(commit);
+    PGresult* sync = PQgetResult(writer);
+    const bool synced = PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+    PQclear(sync);
+    if (!synced || PQexitPipelineMode(writer) != 1) {
+        Log::Get().error("server database: a batch of writes did not end: {}",
+                         Trimmed(PQerrorMessage(writer)));
+        PQreset(writer);
+        for (Write* write : ordered) write->result = Result();
+        return false;
+    }
+    if (committed) return true;
+    std::string ignored;
+    Exec(writer, "ROLLBACK", ignored);
+    for (Write* write : ordered) write->result = Result();
+    return false;
+}
+
+PostgresServerStore::Result PostgresServerStore::Commit(Write write) {
+    commits_->Submit(write);
+    return std::move(write.result);
 }
 
 ServerStore::Found<std::int32_t> PostgresServerStore::CreateAccount(const std::string& password,
@@ -376,8 +578,8 @@ ServerStore::Found<std::int32_t> PostgresServerStore::CreateAccount(const std::s
     }
     // The user ids are 32-bit integers in the database too: once they are used up the
     // database refuses the account.
-    const Result result =
-        Run("insert_account", {*sealed, std::to_string(now)}, "creating an account");
+    const Result result = Commit(
+        {"insert_account", {*sealed, std::to_string(now)}, 0, "creating an account", {}});
     if (result.Rows() != 1) return {};
     return {Status::Ok, static_cast<std::int32_t>(result.Number(0, 0))};
 }
@@ -404,10 +606,12 @@ ServerStore::Found<ServerStore::RealName> PostgresServerStore::RealNameOf(std::i
 
 ServerStore::Status PostgresServerStore::SetRealName(std::int32_t uid, RealName value,
                                                      std::int64_t now) {
-    const Result result = Run("update_real_name",
-                              {std::to_string(uid), std::to_string(static_cast<int>(value)),
-                               std::to_string(now)},
-                              "storing a real-name status");
+    const Result result = Commit({"update_real_name",
+                                  {std::to_string(uid), std::to_string(static_cast<int>(value)),
+                                   std::to_string(now)},
+                                  uid,
+                                  "storing a real-name status",
+                                  {}});
     if (!result.ok) return Status::Failed;
     return std::string(PQcmdTuples(result.result)) == "1" ? Status::Ok : Status::Missing;
 }
@@ -425,7 +629,9 @@ ServerStore::Found<ServerStore::StoredArchive> PostgresServerStore::LoadArchive(
     const Result result = Run("select_archive", {std::to_string(uid)}, "reading an archive");
     if (!result.ok) return {};
     if (result.Rows() == 0) return {Status::Missing, {}};
-    return {Status::Ok, result.Archive(0)};
+    std::optional<StoredArchive> archive = result.Archive(0);
+    if (!archive) return {};
+    return {Status::Ok, std::move(*archive)};
 }
 
 ServerStore::Found<std::vector<ServerStore::StoredArchive>> PostgresServerStore::Archives(
@@ -436,18 +642,30 @@ ServerStore::Found<std::vector<ServerStore::StoredArchive>> PostgresServerStore:
         Run("select_archives", {std::to_string(uid)}, "reading the archives of an account");
     if (!result.ok) return {};
     std::vector<StoredArchive> archives;
-    for (int row = 0; row < result.Rows(); ++row) archives.push_back(result.Archive(row));
+    for (int row = 0; row < result.Rows(); ++row) {
+        std::optional<StoredArchive> archive = result.Archive(row);
+        if (!archive) return {};
+        archives.push_back(std::move(*archive));
+    }
     return {Status::Ok, std::move(archives)};
 }
 
 ServerStore::Status PostgresServerStore::SaveArchive(std::int32_t uid,
                                                      const StoredArchive& archive) {
+    std::optional<std::string> packed = ArchivePacking::Pack(archive.archive);
+    if (!packed) {
+        Log::Get().error("server database: an archive could not be packed");
+        return Status::Failed;
+    }
     const Result result =
-        Run("save_archive",
-            {std::to_string(uid), std::to_string(archive.version), archive.archive, archive.check,
-             std::to_string(archive.saved), std::to_string(archive.restoredFrom),
-             std::to_string(archiveHistory_)},
-            "storing an archive");
+        Commit({"save_archive",
+                {std::to_string(uid), std::to_string(archive.version),
+                 Param::Bytes(std::move(*packed)), std::to_string(archive.archive.size()),
+                 archive.check, std::to_string(archive.saved), std::to_string(archive.restoredFrom),
+                 std::to_string(archiveHistory_)},
+                uid,
+                "storing an archive",
+                {}});
     if (result.Rows() != 1) return Status::Failed;
     const std::string outcome = result.Text(0, 0);
     if (outcome == "stored") return Status::Ok;

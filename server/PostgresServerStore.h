@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "server/GroupCommit.h"
 #include "server/PasswordCipher.h"
 #include "server/ServerStore.h"
 
@@ -17,9 +18,12 @@ struct pg_result;
 namespace quistel {
 
 // The store in a PostgreSQL database, shared by every server given the same address and key
-// file. A few connections serve the request threads, each taking one while it runs a
-// statement; every statement is prepared on each connection and takes its values only as
-// parameters. A connection the database dropped is opened again for the next request.
+// file, its archives packed (ArchivePacking). A few connections serve the reads, each taken
+// while it runs a statement; two more write, and the writes that arrive together are sent
+// at once and committed in one transaction (one flush of the database's log for all), each
+// on its own again when the batch fails. Every statement is prepared on each connection and
+// takes its values only as parameters. A connection the database dropped is opened again
+// for the next request.
 class PostgresServerStore : public ServerStore {
   public:
     static std::unique_ptr<PostgresServerStore> Open(const std::string& address,
@@ -43,13 +47,35 @@ class PostgresServerStore : public ServerStore {
   private:
     class Lease;
     struct Result;
+    struct Write;
+    struct Values;
+    // A statement's value: text, or bytes sent as they are.
+    struct Param {
+        Param(std::string text) : value(std::move(text)) {}
+        static Param Bytes(std::string bytes) {
+            Param param(std::move(bytes));
+            param.binary = true;
+            return param;
+        }
+        std::string value;
+        bool binary = false;
+    };
 
     PostgresServerStore(std::string address, std::size_t archiveHistory)
         : address_(std::move(address)), archiveHistory_(archiveHistory) {}
     bool Migrate(pg_conn* connection, const std::filesystem::path& keyFile, std::string& error);
-    // The prepared statement's result on a connection of the pool; a failure is logged as
-    // the named step.
-    Result Run(const char* statement, std::initializer_list<std::string> values, const char* what);
+    // Opens a dropped connection again; false, logged as the named step, when it cannot be.
+    static bool Usable(pg_conn* connection, const char* what);
+    static Result Execute(pg_conn* connection, const char* statement,
+                          const std::vector<Param>& values, const char* what);
+    // The prepared statement's result on a reading connection of the pool; a failure is
+    // logged as the named step.
+    Result Run(const char* statement, std::vector<Param> values, const char* what);
+    // The write's result once its batch is committed.
+    Result Commit(Write write);
+    void RunBatch(const std::vector<Write*>& batch, pg_conn* writer);
+    // The batch in one transaction; false, every write without a result, when it failed.
+    static bool Pipelined(const std::vector<Write*>& ordered, pg_conn* writer);
     pg_conn* Take();
     void Give(pg_conn* connection);
 
@@ -61,6 +87,10 @@ class PostgresServerStore : public ServerStore {
     std::condition_variable returned_;
     std::vector<pg_conn*> all_;
     std::vector<pg_conn*> idle_;
+
+    // One for each of the group commit's threads, which alone write through it.
+    std::vector<pg_conn*> writers_;
+    std::unique_ptr<GroupCommit<Write>> commits_;
 };
 
 }  // namespace quistel

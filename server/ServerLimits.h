@@ -38,7 +38,7 @@ struct ServerLimits {
     // next request holds its socket and a small buffer, no worker.
     std::size_t maxConnections = 512;
     // The threads that serve requests, the store's waits included.
-    std::size_t workers = 32;
+    std::size_t workers = 64;
 
     // The archive text of an upload; a larger one is refused before anything is stored.
     std::size_t maxArchiveBytes = 1024 * 1024;

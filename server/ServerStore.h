@@ -40,7 +40,7 @@ class ServerStore {
 
     // The version of the tables this server makes and reads; a store of a later one is
     // refused, an earlier one brought up to it at opening.
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     // Opens the store at location (a SQLite file, made when missing, or a "postgresql://"
     // address), makes or brings up its tables and takes its password key. Null, with the
@@ -63,8 +63,9 @@ class ServerStore {
     // The account's archives, newest (the current one) first; Missing for no account.
     virtual Found<std::vector<StoredArchive>> Archives(std::int32_t uid) = 0;
     // Makes this archive the account's current one when it is newer than the stored one;
-    // Outdated, and nothing changes, when it is older, or of the same version but other
-    // content. The same archive sent again is Ok and changes nothing. The comparison and the
+    // Outdated, and nothing changes, when it is older, or of the same version with another
+    // check (its content's). The same archive sent again (its version and check) is Ok and
+    // changes nothing. The comparison and the
     // write are one transaction, so two uploads that meet, on one server or two, cannot both
     // pass the check. The oldest archives past the history's length go.
     virtual Status SaveArchive(std::int32_t uid, const StoredArchive& archive) = 0;

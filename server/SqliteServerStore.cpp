@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/Log.h"
+#include "server/ArchivePacking.h"
 
 namespace quistel {
 
@@ -21,7 +22,8 @@ constexpr int kBusyTimeoutMs = 5000;
 
 // Each step brings the tables from the version before it to its own. Version 1 kept one
 // archive per account and the passwords as they were sent; version 2 keeps a history of
-// archives, the key's fingerprint and enciphered passwords.
+// archives, the key's fingerprint and enciphered passwords; version 3 keeps new archives
+// packed (ArchivePacking), with the length of their text (0: the archive is its text).
 struct Migration {
     int to;
     const char* sql;
@@ -59,6 +61,9 @@ INSERT INTO archive_history (uid, version, archive, archive_check, saved)
     SELECT uid, version, archive, archive_check, saved FROM archives;
 DROP TABLE archives;
 ALTER TABLE archive_history RENAME TO archives;
+)sql"},
+    {3, R"sql(
+ALTER TABLE archives ADD COLUMN text_bytes INTEGER NOT NULL DEFAULT 0;
 )sql"},
 };
 
@@ -150,10 +155,22 @@ bool FitsUserId(long long value) {
     return value >= 1 && value <= std::numeric_limits<std::int32_t>::max();
 }
 
-ServerStore::StoredArchive ReadArchiveRow(sqlite3_stmt* statement) {
-    return {sqlite3_column_int64(statement, 0), ColumnText(statement, 1),
-            ColumnText(statement, 2), sqlite3_column_int64(statement, 3),
-            sqlite3_column_int64(statement, 4)};
+// The archive of a row (version, archive, check, saved, restored from, text bytes), its text
+// unpacked; nothing when it does not unpack.
+std::optional<ServerStore::StoredArchive> ReadArchiveRow(sqlite3_stmt* statement) {
+    ServerStore::StoredArchive archive{sqlite3_column_int64(statement, 0), ColumnText(statement, 1),
+                                       ColumnText(statement, 2), sqlite3_column_int64(statement, 3),
+                                       sqlite3_column_int64(statement, 4)};
+    const sqlite3_int64 textBytes = sqlite3_column_int64(statement, 5);
+    if (textBytes == 0) return archive;
+    std::optional<std::string> text =
+        ArchivePacking::Unpack(archive.archive, static_cast<std::size_t>(textBytes));
+    if (!text) {
+        Log::Get().error("server database: archive {} does not unpack", archive.version);
+        return std::nullopt;
+    }
+    archive.archive = std::move(*text);
+    return archive;
 }
 
 // Runs a statement that gives no rows.
@@ -206,11 +223,11 @@ struct SqliteServerStore::Reader {
             {&selectVersion,
              "SELECT version FROM archives WHERE uid = ?1 ORDER BY version DESC LIMIT 1"},
             {&selectArchive,
-             "SELECT version, archive, archive_check, saved, restored_from FROM archives "
-             "WHERE uid = ?1 ORDER BY version DESC LIMIT 1"},
+             "SELECT version, archive, archive_check, saved, restored_from, text_bytes FROM "
+             "archives WHERE uid = ?1 ORDER BY version DESC LIMIT 1"},
             {&selectArchives,
-             "SELECT version, archive, archive_check, saved, restored_from FROM archives "
-             "WHERE uid = ?1 ORDER BY version DESC"},
+             "SELECT version, archive, archive_check, saved, restored_from, text_bytes FROM "
+             "archives WHERE uid = ?1 ORDER BY version DESC"},
             {&selectSchema, "SELECT version FROM schema_version"},
         };
         if (!Exec(db, "PRAGMA query_only = ON", &error)) return false;
@@ -289,7 +306,7 @@ std::unique_ptr<SqliteServerStore> SqliteServerStore::Open(const std::filesystem
     if (!store->OpenReaders(file, settings.connections, reason)) return fail(reason);
     SqliteServerStore* self = store.get();
     store->commits_ = std::make_unique<GroupCommit<Write>>(
-        [self](const std::vector<Write*>& batch) { self->RunBatch(batch); });
+        [self](const std::vector<Write*>& batch, std::size_t) { self->RunBatch(batch); });
     return store;
 }
 
@@ -298,8 +315,8 @@ SqliteServerStore::~SqliteServerStore() {
     commits_.reset();
     readers_.clear();
     for (sqlite3_stmt* statement :
-         {insertAccount_, updateRealName_, selectNewest_, selectText_, insertArchive_,
-          pruneArchives_, begin_, commit_, rollback_, savepoint_, release_, rollbackTo_})
+         {insertAccount_, updateRealName_, selectNewest_, insertArchive_, pruneArchives_, begin_,
+          commit_, rollback_, savepoint_, release_, rollbackTo_})
         sqlite3_finalize(statement);
     sqlite3_close(db_);
 }
@@ -382,10 +399,9 @@ bool SqliteServerStore::Prepare(std::string& error) {
         {&selectNewest_,
          "SELECT version, archive_check FROM archives WHERE uid = ?1 ORDER BY version DESC "
          "LIMIT 1"},
-        {&selectText_, "SELECT archive FROM archives WHERE uid = ?1 AND version = ?2"},
         {&insertArchive_,
-         "INSERT INTO archives (uid, version, archive, archive_check, saved, restored_from) "
-         "VALUES (?1, ?2, ?3, ?4, ?5, nullif(?6, 0))"},
+         "INSERT INTO archives (uid, version, archive, archive_check, saved, restored_from, "
+         "text_bytes) VALUES (?1, ?2, ?3, ?4, ?5, nullif(?6, 0), ?7)"},
         {&pruneArchives_,
          "DELETE FROM archives WHERE uid = ?1 AND version < (SELECT version FROM archives "
          "WHERE uid = ?1 ORDER BY version DESC LIMIT 1 OFFSET ?2)"},
@@ -552,7 +568,11 @@ ServerStore::Found<ServerStore::StoredArchive> SqliteServerStore::LoadArchive(st
     StatementUse use(reader->selectArchive);
     sqlite3_bind_int(reader->selectArchive, 1, uid);
     const int rc = sqlite3_step(reader->selectArchive);
-    if (rc == SQLITE_ROW) return {Status::Ok, ReadArchiveRow(reader->selectArchive)};
+    if (rc == SQLITE_ROW) {
+        std::optional<StoredArchive> archive = ReadArchiveRow(reader->selectArchive);
+        if (!archive) return {};
+        return {Status::Ok, std::move(*archive)};
+    }
     if (rc == SQLITE_DONE) return {Status::Missing, {}};
     LogFailure(reader->db, "reading an archive");
     return {};
@@ -575,8 +595,11 @@ ServerStore::Found<std::vector<ServerStore::StoredArchive>> SqliteServerStore::A
     sqlite3_bind_int(reader->selectArchives, 1, uid);
     std::vector<StoredArchive> archives;
     int rc = SQLITE_DONE;
-    while ((rc = sqlite3_step(reader->selectArchives)) == SQLITE_ROW)
-        archives.push_back(ReadArchiveRow(reader->selectArchives));
+    while ((rc = sqlite3_step(reader->selectArchives)) == SQLITE_ROW) {
+        std::optional<StoredArchive> archive = ReadArchiveRow(reader->selectArchives);
+        if (!archive) return {};
+        archives.push_back(std::move(*archive));
+    }
     if (rc != SQLITE_DONE) {
         LogFailure(reader->db, "reading the archives of an account");
         return {};
@@ -586,7 +609,13 @@ ServerStore::Found<std::vector<ServerStore::StoredArchive>> SqliteServerStore::A
 
 ServerStore::Status SqliteServerStore::SaveArchive(std::int32_t uid,
                                                    const StoredArchive& archive) {
-    return Commit([&] { return SaveLocked(uid, archive); });
+    // Packed by the request's own thread, so the writes of a batch only write.
+    const std::optional<std::string> packed = ArchivePacking::Pack(archive.archive);
+    if (!packed) {
+        Log::Get().error("server database: an archive could not be packed");
+        return Status::Failed;
+    }
+    return Commit([&] { return SaveLocked(uid, archive, *packed); });
 }
 
 bool SqliteServerStore::Reachable() {
@@ -597,27 +626,19 @@ bool SqliteServerStore::Reachable() {
     return false;
 }
 
-ServerStore::Status SqliteServerStore::SaveLocked(std::int32_t uid, const StoredArchive& archive) {
+ServerStore::Status SqliteServerStore::SaveLocked(std::int32_t uid, const StoredArchive& archive,
+                                                  const std::string& packed) {
     {
-        // The text is compared only when version and check say it may be the same upload.
         StatementUse use(selectNewest_);
         sqlite3_bind_int(selectNewest_, 1, uid);
         const int rc = sqlite3_step(selectNewest_);
         if (rc == SQLITE_ROW) {
             const std::int64_t version = sqlite3_column_int64(selectNewest_, 0);
             if (version > archive.version) return Status::Outdated;
-            if (version == archive.version) {
-                if (ColumnText(selectNewest_, 1) != archive.check) return Status::Outdated;
-                StatementUse text(selectText_);
-                sqlite3_bind_int(selectText_, 1, uid);
-                sqlite3_bind_int64(selectText_, 2, version);
-                if (sqlite3_step(selectText_) != SQLITE_ROW) {
-                    LogFailure(db_, "reading an archive");
-                    return Status::Failed;
-                }
-                return ColumnText(selectText_, 0) == archive.archive ? Status::Ok
+            // The check is over the text and the version: the same check is the same upload.
+            if (version == archive.version)
+                return ColumnText(selectNewest_, 1) == archive.check ? Status::Ok
                                                                      : Status::Outdated;
-            }
         } else if (rc != SQLITE_DONE) {
             LogFailure(db_, "reading an archive");
             return Status::Failed;
@@ -627,10 +648,14 @@ ServerStore::Status SqliteServerStore::SaveLocked(std::int32_t uid, const Stored
         StatementUse use(insertArchive_);
         const bool bound = sqlite3_bind_int(insertArchive_, 1, uid) == SQLITE_OK &&
                            sqlite3_bind_int64(insertArchive_, 2, archive.version) == SQLITE_OK &&
-                           BindText(insertArchive_, 3, archive.archive) &&
+                           sqlite3_bind_blob64(insertArchive_, 3, packed.data(), packed.size(),
+                                               SQLITE_STATIC) == SQLITE_OK &&
                            BindText(insertArchive_, 4, archive.check) &&
                            sqlite3_bind_int64(insertArchive_, 5, archive.saved) == SQLITE_OK &&
-                           sqlite3_bind_int64(insertArchive_, 6, archive.restoredFrom) == SQLITE_OK;
+                           sqlite3_bind_int64(insertArchive_, 6, archive.restoredFrom) == SQLITE_OK &&
+                           sqlite3_bind_int64(insertArchive_, 7,
+                                              static_cast<sqlite3_int64>(archive.archive.size())) ==
+                               SQLITE_OK;
         const int rc = bound ? sqlite3_step(insertArchive_) : SQLITE_MISUSE;
         if (rc == SQLITE_CONSTRAINT_FOREIGNKEY) return Status::Missing;
         if (rc != SQLITE_DONE) {

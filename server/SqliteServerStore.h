@@ -18,7 +18,8 @@ struct sqlite3_stmt;
 
 namespace quistel {
 
-// The store in one SQLite file (WAL journal), made readable by its owner only. Reads go
+// The store in one SQLite file (WAL journal), made readable by its owner only, its archives
+// packed (ArchivePacking). Reads go
 // through a few connections of their own, side by side with the writes; the writes go
 // through one connection, and those that arrive together are committed together (one sync
 // of the disk for all of them), each in a savepoint of its own so one that fails leaves the
@@ -60,7 +61,7 @@ class SqliteServerStore : public ServerStore {
     void GiveReader(Reader& reader);
     void RunBatch(const std::vector<Write*>& batch);
     Status Commit(std::function<Status()> apply);
-    Status SaveLocked(std::int32_t uid, const StoredArchive& archive);
+    Status SaveLocked(std::int32_t uid, const StoredArchive& archive, const std::string& packed);
 
     const std::size_t archiveHistory_;
     sqlite3* db_ = nullptr;
@@ -68,7 +69,6 @@ class SqliteServerStore : public ServerStore {
     sqlite3_stmt* insertAccount_ = nullptr;
     sqlite3_stmt* updateRealName_ = nullptr;
     sqlite3_stmt* selectNewest_ = nullptr;
-    sqlite3_stmt* selectText_ = nullptr;
     sqlite3_stmt* insertArchive_ = nullptr;
     sqlite3_stmt* pruneArchives_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;

@@ -6,6 +6,7 @@
 // same clients post the same bodies to an empty handler of the HTTP library in this process:
 // what the transport alone costs. scripts/server-load runs it against SQLite and PostgreSQL.
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -97,6 +98,13 @@ bool Succeeded(const httplib::Result& result, bool baseline) {
     quistel::RCode code;
     return code.ParseFromString(result->body) && code.code() == 1;
 }
+
+// The library's server with the listening queue the game server has, so that two hundred
+// clients connecting at once are not turned back (httplib's own is 5).
+class EmptyServer : public httplib::Server {
+  public:
+    void WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+};
 
 double Percentile(std::vector<double>& times, double share) {
     if (times.empty()) return 0;
@@ -192,7 +200,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    httplib::Server empty;
+    EmptyServer empty;
     std::thread serving;
     if (baseline) {
         empty.Post(".*", [](const httplib::Request&, httplib::Response& response) {
@@ -206,6 +214,7 @@ int main(int argc, char** argv) {
         empty.set_keep_alive_max_count(100);
         empty.set_tcp_nodelay(true);
         const int port = empty.bind_to_any_port("127.0.0.1");
+        empty.WidenBacklog();
         serving = std::thread([&empty] { empty.listen_after_bind(); });
         while (!empty.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         urls.push_back("http://127.0.0.1:" + std::to_string(port));

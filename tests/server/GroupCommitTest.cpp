@@ -22,7 +22,7 @@ TEST(GroupCommitTest, WritesThatComeWhileABatchCommitsShareTheNextAndReturnOnlyO
     std::condition_variable changed;
     std::vector<std::size_t> batches;
     bool release = false;
-    GroupCommit<Write> commits([&](const std::vector<Write*>& batch) {
+    GroupCommit<Write> commits([&](const std::vector<Write*>& batch, std::size_t) {
         std::unique_lock lock(mutex);
         batches.push_back(batch.size());
         changed.notify_all();
@@ -65,12 +65,54 @@ TEST(GroupCommitTest, WritesThatComeWhileABatchCommitsShareTheNextAndReturnOnlyO
         << "the writes that waited together were written together";
 }
 
+TEST(GroupCommitTest, ASecondCommitterTakesTheNextBatchWhileTheFirstWaits) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::size_t> committers;
+    bool release = false;
+    GroupCommit<Write> commits(
+        [&](const std::vector<Write*>& batch, std::size_t committer) {
+            std::unique_lock lock(mutex);
+            committers.push_back(committer);
+            changed.notify_all();
+            // The first batch waits until the second has been taken.
+            if (committers.size() == 1) changed.wait(lock, [&] { return release; });
+            for (Write* write : batch) write->written = true;
+        },
+        256, 2);
+    std::thread first([&] {
+        Write write;
+        commits.Submit(write);
+    });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return committers.size() == 1; });
+    }
+    std::thread second([&] {
+        Write write;
+        commits.Submit(write);
+        EXPECT_TRUE(write.written);
+    });
+    {
+        std::unique_lock lock(mutex);
+        EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10),
+                                     [&] { return committers.size() == 2; }))
+            << "the second write waited for the first batch";
+        release = true;
+    }
+    changed.notify_all();
+    first.join();
+    second.join();
+    ASSERT_EQ(committers.size(), 2u);
+    EXPECT_NE(committers[0], committers[1]);
+}
+
 TEST(GroupCommitTest, ABatchIsBoundedAndEveryWriteHandedInIsWritten) {
     std::mutex mutex;
     std::vector<std::size_t> batches;
     std::atomic<int> written{0};
     auto commits = std::make_unique<GroupCommit<Write>>(
-        [&](const std::vector<Write*>& batch) {
+        [&](const std::vector<Write*>& batch, std::size_t) {
             {
                 std::lock_guard lock(mutex);
                 batches.push_back(batch.size());

@@ -226,6 +226,38 @@ TEST_P(ServerStoreTest, WritesThatArriveTogetherAreEachStoredOrRefusedOnTheirOwn
     }
 }
 
+TEST_P(ServerStoreTest, ArchivesAreKeptPackedAndADamagedOneIsAFailureNotAnArchive) {
+    auto store = OpenOrFail();
+    ASSERT_TRUE(store);
+    const std::int32_t uid = store->CreateAccount("pw", kNow).value;
+    std::string save;
+    for (int i = 0; i < 400; ++i) save += "{\"Furniture" + std::to_string(i) + "\":12},";
+    ASSERT_EQ(store->SaveArchive(uid, Archive(10, save)), Status::Ok);
+    const std::string where = " FROM archives WHERE uid = " + std::to_string(uid);
+    EXPECT_EQ(Query("SELECT text_bytes" + where), std::to_string(save.size()));
+    const std::string packedBytes = GetParam() == StoreKind::Sqlite
+                                        ? Query("SELECT length(archive)" + where)
+                                        : Query("SELECT length(packed)" + where);
+    EXPECT_LT(std::stoul(packedBytes), save.size() / 4) << "kept packed";
+    EXPECT_EQ(store->LoadArchive(uid).value.archive, save);
+
+    // An archive kept as its text by an earlier server reads as it was.
+    Query("INSERT INTO archives (uid, version, archive, archive_check, saved) VALUES (" +
+          std::to_string(uid) + ", 5, 'as it was sent', 'c', 0)");
+    const auto both = store->Archives(uid);
+    ASSERT_TRUE(both.Ok());
+    ASSERT_EQ(both.value.size(), 2u);
+    EXPECT_EQ(both.value[0].archive, save);
+    EXPECT_EQ(both.value[1].archive, "as it was sent");
+
+    // Packed bytes that no longer unpack to their length are a failure, never a broken save.
+    Query("UPDATE archives SET text_bytes = text_bytes + 1 WHERE version = 10 AND uid = " +
+          std::to_string(uid));
+    EXPECT_EQ(store->LoadArchive(uid).status, Status::Failed);
+    EXPECT_EQ(store->Archives(uid).status, Status::Failed);
+    EXPECT_EQ(store->ArchiveVersion(uid).value, 10);
+}
+
 TEST_P(ServerStoreTest, AStoreOpensAgainOnlyWithItsOwnKey) {
     std::int32_t uid = 0;
     {
@@ -279,13 +311,15 @@ TEST_P(ServerStoreTest, AStoreOfALaterVersionIsRefusedAndLeftAsItIs) {
     }
     EXPECT_EQ(Query("SELECT max(version) FROM schema_version"),
               std::to_string(ServerStore::kSchemaVersion));
-    Query("UPDATE schema_version SET version = 3");
+    const std::string later = std::to_string(ServerStore::kSchemaVersion + 1);
+    Query("UPDATE schema_version SET version = " + later);
     std::string error;
     EXPECT_FALSE(Open(&error));
-    EXPECT_NE(error.find("its tables are of version 3, newer than this server's 2"),
+    EXPECT_NE(error.find("its tables are of version " + later + ", newer than this server's " +
+                         std::to_string(ServerStore::kSchemaVersion)),
               std::string::npos)
         << error;
-    EXPECT_EQ(Query("SELECT max(version) FROM schema_version"), "3");
+    EXPECT_EQ(Query("SELECT max(version) FROM schema_version"), later);
     EXPECT_EQ(Query("SELECT count(*) FROM accounts WHERE uid = " + std::to_string(uid)), "1");
 }
 
