@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 
 #include "platform/Log.h"
 #include "server/GuardedStream.h"
@@ -33,6 +33,7 @@ constexpr std::uint64_t kStopToken = ~std::uint64_t{0};
 constexpr std::uint64_t kHandOverToken = ~std::uint64_t{0} - 1;
 
 // Workers waiting on the connections at once; the others sleep until none is left waiting.
+// Every worker waiting on the one epoll made the kernel's lock on it the bound.
 constexpr std::size_t kWaiters = 8;
 // How often parked connections are looked at for a wait that is over.
 constexpr auto kReapInterval = std::chrono::milliseconds(50);
@@ -146,6 +147,7 @@ bool ConnectionQueue::Take(int sock) {
     slot.connection = std::make_unique<Connection>(sock, tls_, limits_);
     slot.word = (Generation(slot.word.load()) << 32) | kServing;
     ++open_;
+    // What came before it was parked is for a worker to read.
     if (!Park(slot, true)) HandOver(slot);
     return true;
 }

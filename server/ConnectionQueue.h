@@ -21,11 +21,12 @@ namespace quistel {
 class GuardedStream;
 
 // The server's open connections and the few workers that serve them. A connection waiting
-// for its next request, or for the rest of one, holds no worker: the workers wait together
-// on every such connection (epoll) and take one only when what it sent makes a request, so
-// any number of idle keep-alive clients, or clients sending slowly, never keep a new one
-// waiting. A connection past its wait (its idle time, or its head's or request's time) is
-// taken by a worker too, which closes it or lets the reading answer 408.
+// for its next request, or for the rest of one, holds no worker: a few idle workers wait
+// together on every such connection (epoll, edge-triggered) and take one only when what it
+// sent makes a request, so any number of idle keep-alive clients, or clients sending
+// slowly, never keep a new one waiting. A connection past its wait (its idle time, or its
+// head's or request's time) is taken by a worker too, which closes it or lets the reading
+// answer 408.
 //
 // httplib hands over each accepted connection as a task that gives it to Take; the task runs
 // at once on the accepting thread. Shutdown, which httplib calls once it accepts no more,

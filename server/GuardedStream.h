@@ -49,8 +49,6 @@ class GuardedStream : public httplib::Stream {
     Clock::time_point WaitDeadline() const;
     // Whether bytes of a request have come that are not yet served.
     bool Begun() const { return begun_; }
-    // Whether the TLS handshake (none for plain HTTP) is behind it.
-    bool Handshaken() const { return handshaken_; }
     // A request was served; what follows it (if anything came yet) is the next one.
     void NextRequest();
 
