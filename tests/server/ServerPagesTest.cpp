@@ -92,8 +92,11 @@ TEST_F(ServerPagesTest, MetricsCountRequestsByOperationAndResultTheirTimesArchiv
     EXPECT_EQ(value("quistel_archives_stored_total"), 1);
     EXPECT_EQ(value(R"(quistel_rate_limited_total{kind="registration",per="address"})"), 1);
     EXPECT_EQ(value(R"(quistel_rate_limited_total{kind="upload",per="account"})"), 0);
-    EXPECT_EQ(value("quistel_open_connections"), 1);
-    EXPECT_EQ(value("quistel_busy_workers"), 1) << "the one answering";
+    // The one answering, and under load the worker of the request before it still letting go.
+    EXPECT_GE(value("quistel_open_connections"), 1);
+    EXPECT_LE(value("quistel_open_connections"), 2);
+    EXPECT_GE(value("quistel_busy_workers"), 1) << "the one answering";
+    EXPECT_LE(value("quistel_busy_workers"), 2);
 
     // The histogram of an operation rises to its count.
     double previous = 0;
