@@ -48,13 +48,16 @@ class GroupCommit {
         std::unique_lock lock(mutex_);
         waiting_.push_back(&entry);
         if (waiting_.size() == 1) queued_.notify_one();
-        written_.wait(lock, [&entry] { return entry.done; });
+        entry.written.wait(lock, [&entry] { return entry.done; });
     }
 
   private:
+    // Each waits on a signal of its own: only the writes of a batch are woken when it is
+    // committed, not those waiting for the next one.
     struct Entry {
         Write* write;
         bool done = false;
+        std::condition_variable written{};
     };
 
     void Commit(std::size_t committer) {
@@ -74,8 +77,10 @@ class GroupCommit {
             for (Entry* entry : entries) batch.push_back(entry->write);
             run_(batch, committer);
             lock.lock();
-            for (Entry* entry : entries) entry->done = true;
-            written_.notify_all();
+            for (Entry* entry : entries) {
+                entry->done = true;
+                entry->written.notify_one();
+            }
         }
     }
 
@@ -83,7 +88,6 @@ class GroupCommit {
     const std::size_t most_;
     std::mutex mutex_;
     std::condition_variable queued_;
-    std::condition_variable written_;
     std::vector<Entry*> waiting_;
     bool stopping_ = false;
     std::vector<std::thread> threads_;

@@ -24,6 +24,7 @@ constexpr std::uint32_t kHeadEnd = 0x0D0A0D0A;  // "\r\n\r\n"
 // whole, and a connection holds no more than this beyond its head however many are open.
 constexpr std::size_t kInitialBuffer = 16 * 1024;
 constexpr std::size_t kReadAhead = 64 * 1024;
+constexpr std::size_t kKeptBuffer = 64 * 1024;
 // What is held of an answer before it goes out.
 constexpr std::size_t kHeldBytes = 64 * 1024;
 
@@ -152,8 +153,9 @@ void GuardedStream::NextRequest() {
     idleSince_ = Clock::now();
     begin_ = 0;
     end_ = 0;
-    // A connection waiting for its next request keeps no more than a small buffer.
-    if (buffer_.size() > kInitialBuffer) std::vector<char>().swap(buffer_);
+    // A connection waiting for its next request keeps no more than the buffer a large save
+    // needed, so a client that uploads again does not have it made anew each time.
+    if (buffer_.size() > kKeptBuffer) std::vector<char>().swap(buffer_);
 }
 
 void GuardedStream::BeginRequest() {

@@ -231,6 +231,7 @@ struct SqliteServerStore::Reader {
             {&selectSchema, "SELECT version FROM schema_version"},
         };
         if (!Exec(db, "PRAGMA query_only = ON", &error)) return false;
+        if (!Exec(db, "PRAGMA cache_size = -8192", &error)) return false;
         for (const auto& [slot, sql] : statements)
             if (!Prepared(db, sql, slot, error)) return false;
         return true;
@@ -302,6 +303,8 @@ std::unique_ptr<SqliteServerStore> SqliteServerStore::Open(const std::filesystem
     // past the history leaves its pages to the free list until the next archive takes them,
     // instead of every upload writing its oldest archive's pages over with zeros.
     if (!Exec(store->db_, "PRAGMA secure_delete = FAST", &reason)) return fail(reason);
+    // The pages a batch of writes goes through stay at hand (32 MiB; the readers 8 each).
+    if (!Exec(store->db_, "PRAGMA cache_size = -32768", &reason)) return fail(reason);
     if (!store->Prepare(reason)) return fail(reason);
     if (!store->OpenReaders(file, settings.connections, reason)) return fail(reason);
     SqliteServerStore* self = store.get();

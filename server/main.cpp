@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <signal.h>
 
 #include <fmt/format.h>
@@ -200,6 +201,11 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+
+    // Memory freed by one request is kept for the next (up to 64 MiB) instead of being given
+    // back to the system at once: giving it back had every thread's processor stop to forget
+    // the pages, a few times for each upload.
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 
     quistel::GameServer server(std::move(options));
     // Start logs what keeps it from serving (the console shows the log).
