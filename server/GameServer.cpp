@@ -33,8 +33,11 @@ constexpr const char* kMetricsType = "text/plain; version=0.0.4; charset=utf-8";
 constexpr std::size_t kKeepAliveRequests = 100;
 
 // What Serve learnt of the request being answered on this thread, for Record; httplib calls
-// both on the thread that reads the request.
+// both on the thread that reads the request. It belongs to the request that began at start
+// on that connection: a request Serve never saw finds another's there and ignores it.
 struct Served {
+    const GuardedStream* connection = nullptr;
+    GuardedStream::Clock::time_point start{};
     std::string_view operation;
     std::optional<int> code;
     std::int32_t uid = 0;
@@ -262,6 +265,11 @@ void GameServer::Serve(const httplib::Request& request, httplib::Response& respo
                        const httplib::ContentReader* reader) {
     std::string_view path = request.path;
     if (path.starts_with('/')) path.remove_prefix(1);
+    t_served = Served{};
+    if (const GuardedStream* connection = GuardedHttpServer::CurrentConnection()) {
+        t_served.connection = connection;
+        t_served.start = connection->RequestStart();
+    }
     t_served.client = addresses_.Of(request.remote_addr, request.get_header_value("X-Forwarded-For"));
     if (path == "health" || path == "metrics") {
         ServePage(path, request, response);
@@ -357,11 +365,14 @@ void GameServer::ServePage(std::string_view page, const httplib::Request& reques
 
 void GameServer::Record(const httplib::Request& request, const httplib::Response& response) {
     Served served = std::exchange(t_served, Served{});
+    const GuardedStream* connection = GuardedHttpServer::CurrentConnection();
+    if (connection == nullptr || served.connection != connection ||
+        served.start != connection->RequestStart())
+        served = Served{};
     if (served.operation.empty()) served.operation = OperationOf(request.path);
     if (served.client.empty())
         served.client =
             addresses_.Of(request.remote_addr, request.get_header_value("X-Forwarded-For"));
-    const GuardedStream* connection = GuardedHttpServer::CurrentConnection();
     const auto took = connection != nullptr ? GuardedStream::Clock::now() - connection->RequestStart()
                                             : GuardedStream::Clock::duration::zero();
     metrics_.Answered(served.operation, served.code, response.status, took);

@@ -1,9 +1,11 @@
 #include <malloc.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -201,6 +203,19 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+
+    // Every connection is a descriptor: the bound on them must not be cut short by the
+    // system's lower default one.
+    rlimit files{};
+    const rlim_t wanted = static_cast<rlim_t>(options.limits.maxConnections) + 256;
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < wanted) {
+        files.rlim_cur = std::min(wanted, files.rlim_max);
+        setrlimit(RLIMIT_NOFILE, &files);
+        if (files.rlim_cur < wanted)
+            std::cerr << "quistel-server: the system allows " << files.rlim_cur
+                      << " open files, fewer than /server/limits/maxConnections needs ("
+                      << wanted << "): raise the limit (ulimit -n) or lower the setting\n";
+    }
 
     // Memory freed by one request is kept for the next (up to 64 MiB) instead of being given
     // back to the system at once: giving it back had every thread's processor stop to forget
