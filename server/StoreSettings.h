@@ -18,8 +18,9 @@ struct StoreSettings {
     std::filesystem::path keyFile;
     // The archives kept of each account, the current one among them.
     std::size_t archiveHistory = 10;
-    // The connections a PostgreSQL store holds open: how many requests use it at once.
-    std::size_t connections = 8;
+    // The connections a store reads through, so how many reads run at once (PostgreSQL: two
+    // more write; SQLite: beside its one writing connection).
+    std::size_t connections = 16;
 
     // The settings under "/server/store" ("keyFile", "archiveHistory", "connections"); a value
     // that is missing keeps its default, one that is out of range keeps it too and says so in
