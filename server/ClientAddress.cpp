@@ -22,16 +22,16 @@ std::optional<std::string> Canonical(std::string_view text) {
     in_addr v4{};
     if (inet_pton(AF_INET, owned.c_str(), &v4) == 1)
         return inet_ntop(AF_INET, &v4, out, sizeof(out)) ? std::optional<std::string>(out)
-                                                           : std::nullopt;
+                                                         : std::nullopt;
     in6_addr v6{};
     if (inet_pton(AF_INET6, owned.c_str(), &v6) != 1) return std::nullopt;
     if (IN6_IS_ADDR_V4MAPPED(&v6)) {
         std::memcpy(&v4, &v6.s6_addr[12], sizeof(v4));
         return inet_ntop(AF_INET, &v4, out, sizeof(out)) ? std::optional<std::string>(out)
-                                                           : std::nullopt;
+                                                         : std::nullopt;
     }
     return inet_ntop(AF_INET6, &v6, out, sizeof(out)) ? std::optional<std::string>(out)
-                                                        : std::nullopt;
+                                                      : std::nullopt;
 }
 
 }  // namespace
@@ -52,8 +52,8 @@ std::string ClientAddress::Of(std::string_view peer, std::string_view forwardedF
         const std::size_t comma = forwardedFor.rfind(',');
         const std::string_view hop =
             comma == std::string_view::npos ? forwardedFor : forwardedFor.substr(comma + 1);
-        forwardedFor = comma == std::string_view::npos ? std::string_view()
-                                                       : forwardedFor.substr(0, comma);
+        forwardedFor =
+            comma == std::string_view::npos ? std::string_view() : forwardedFor.substr(0, comma);
         const std::optional<std::string> named = Canonical(hop);
         // A hop that is no address ends what can be believed: the proxy before it is counted.
         if (!named) break;
@@ -64,8 +64,7 @@ std::string ClientAddress::Of(std::string_view peer, std::string_view forwardedF
 
 std::string ClientAddress::CountedAs(const std::string& address) {
     in6_addr v6{};
-    if (address.find(':') == std::string::npos ||
-        inet_pton(AF_INET6, address.c_str(), &v6) != 1)
+    if (address.find(':') == std::string::npos || inet_pton(AF_INET6, address.c_str(), &v6) != 1)
         return address;
     std::memset(&v6.s6_addr[8], 0, 8);
     char out[INET6_ADDRSTRLEN];

@@ -67,9 +67,7 @@ struct ConnectionQueue::Slot {
     std::atomic<std::int64_t> deadline{0};
     std::atomic<bool> begun{false};
 
-    std::uint64_t Token() const {
-        return (Generation(word.load()) << 32) | index;
-    }
+    std::uint64_t Token() const { return (Generation(word.load()) << 32) | index; }
 };
 
 ConnectionQueue::ConnectionQueue(const ServerLimits& limits, SSL_CTX* tls,

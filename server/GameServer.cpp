@@ -1,6 +1,8 @@
 #include "server/GameServer.h"
 
 #include <arpa/inet.h>
+#include <fmt/chrono.h>
+#include <fmt/format.h>
 #include <httplib.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -11,9 +13,6 @@
 #include <chrono>
 #include <optional>
 #include <utility>
-
-#include <fmt/chrono.h>
-#include <fmt/format.h>
 
 #include "platform/Log.h"
 #include "server/AccessLog.h"
@@ -151,9 +150,9 @@ bool GameServer::Start(std::string* error) {
     const std::shared_ptr<const Clock> clock =
         options_.clock ? options_.clock : std::make_shared<SystemClock>();
     guard_ = std::make_unique<RequestGuard>(options_.limits, clock, metrics_);
-    operations_ = std::make_unique<GameOperations>(*store_, options_.secrets,
-                                                   options_.reviewVersion, clock, guard_.get(),
-                                                   options_.limits.maxArchiveBytes, &metrics_);
+    operations_ =
+        std::make_unique<GameOperations>(*store_, options_.secrets, options_.reviewVersion, clock,
+                                         guard_.get(), options_.limits.maxArchiveBytes, &metrics_);
 
     GuardedHttpServer::TlsContext context(nullptr, &SSL_CTX_free);
     if (tls) {
@@ -169,8 +168,7 @@ bool GameServer::Start(std::string* error) {
 
     // Every method reaches Serve, which answers 405 to anything but POST on an operation;
     // the methods that may carry a body get it only when Serve reads it.
-    const auto serveWithBody = [this](const httplib::Request& request,
-                                      httplib::Response& response,
+    const auto serveWithBody = [this](const httplib::Request& request, httplib::Response& response,
                                       const httplib::ContentReader& reader) {
         Serve(request, response, &reader);
     };
@@ -270,7 +268,8 @@ void GameServer::Serve(const httplib::Request& request, httplib::Response& respo
         t_served.connection = connection;
         t_served.start = connection->RequestStart();
     }
-    t_served.client = addresses_.Of(request.remote_addr, request.get_header_value("X-Forwarded-For"));
+    t_served.client =
+        addresses_.Of(request.remote_addr, request.get_header_value("X-Forwarded-For"));
     if (path == "health" || path == "metrics") {
         ServePage(path, request, response);
         return;
@@ -373,8 +372,9 @@ void GameServer::Record(const httplib::Request& request, const httplib::Response
     if (served.client.empty())
         served.client =
             addresses_.Of(request.remote_addr, request.get_header_value("X-Forwarded-For"));
-    const auto took = connection != nullptr ? GuardedStream::Clock::now() - connection->RequestStart()
-                                            : GuardedStream::Clock::duration::zero();
+    const auto took = connection != nullptr
+                          ? GuardedStream::Clock::now() - connection->RequestStart()
+                          : GuardedStream::Clock::duration::zero();
     metrics_.Answered(served.operation, served.code, response.status, took);
 
     std::string line = "time=" + UtcNow();

@@ -26,7 +26,8 @@ class GroupCommit {
 
     explicit GroupCommit(RunBatch run, std::size_t mostPerBatch = 256, std::size_t committers = 1)
         : run_(std::move(run)), most_(mostPerBatch) {
-        for (std::size_t i = 0; i < committers; ++i) threads_.emplace_back([this, i] { Commit(i); });
+        for (std::size_t i = 0; i < committers; ++i)
+            threads_.emplace_back([this, i] { Commit(i); });
     }
 
     // The writes already handed in are written first.

@@ -176,9 +176,8 @@ void GuardedHttpServer::TurnAway(int sock) {
     if (!tls_) send(sock, kBusyAnswer.data(), kBusyAnswer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     ::shutdown(sock, SHUT_RDWR);
     close(sock);
-    refusals_.Write(spdlog::level::warn,
-                    "server: " + std::to_string(limits_.maxConnections) +
-                        " connections open, one more turned away");
+    refusals_.Write(spdlog::level::warn, "server: " + std::to_string(limits_.maxConnections) +
+                                             " connections open, one more turned away");
 }
 
 bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
@@ -191,10 +190,9 @@ bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
 bool GuardedHttpServer::ServeRequest(GuardedStream& stream, bool last) {
     const CurrentScope current(&stream);
     bool clientCloses = false;
-    const bool served = process_request(stream, last, clientCloses,
-                                        [&stream](httplib::Request& request) {
-                                            request.ssl = stream.Ssl();
-                                        });
+    const bool served =
+        process_request(stream, last, clientCloses,
+                        [&stream](httplib::Request& request) { request.ssl = stream.Ssl(); });
     const bool sent = stream.Flush();
     return served && sent && !clientCloses && !stream.Ending();
 }

@@ -35,8 +35,8 @@ void NumericEndpoint(int fd, bool peer, std::string& host, int& port) {
     const int got = peer ? getpeername(fd, raw, &length) : getsockname(fd, raw, &length);
     char hostText[NI_MAXHOST];
     char portText[NI_MAXSERV];
-    if (got != 0 || getnameinfo(raw, length, hostText, sizeof(hostText), portText,
-                                sizeof(portText), NI_NUMERICHOST | NI_NUMERICSERV) != 0) {
+    if (got != 0 || getnameinfo(raw, length, hostText, sizeof(hostText), portText, sizeof(portText),
+                                NI_NUMERICHOST | NI_NUMERICSERV) != 0) {
         host.clear();
         port = -1;
         return;
@@ -235,7 +235,8 @@ GuardedStream::Clock::time_point GuardedStream::WriteDeadline() {
 
 ssize_t GuardedStream::ReadSome(char* into, std::size_t size) {
     if (ssl_ != nullptr) {
-        const int got = SSL_read(ssl_, into, static_cast<int>(std::min<std::size_t>(size, INT_MAX)));
+        const int got =
+            SSL_read(ssl_, into, static_cast<int>(std::min<std::size_t>(size, INT_MAX)));
         if (got > 0) return got;
         const int error = SSL_get_error(ssl_, got);
         ERR_clear_error();

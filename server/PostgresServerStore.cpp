@@ -165,9 +165,9 @@ void IgnoreNotice(void*, const char*) {}
 // A connection with our time limits; the address's own settings come after ours and win.
 pg_conn* Connect(const std::string& address) {
     const char* keywords[] = {"connect_timeout", "application_name", "options",
-                              "client_encoding", "dbname", nullptr};
-    const char* values[] = {"10", "quistel-server", "-c statement_timeout=30000", "UTF8",
-                            address.c_str(), nullptr};
+                              "client_encoding", "dbname",           nullptr};
+    const char* values[] = {"10",   "quistel-server", "-c statement_timeout=30000",
+                            "UTF8", address.c_str(),  nullptr};
     pg_conn* connection = PQconnectdbParams(keywords, values, 1);
     if (connection != nullptr) PQsetNoticeProcessor(connection, IgnoreNotice, nullptr);
     return connection;
@@ -211,8 +211,7 @@ struct PostgresServerStore::Result {
 
     Result() = default;
     Result(PGresult* r, bool done) : result(r), ok(done) {}
-    Result(Result&& other) noexcept
-        : result(std::exchange(other.result, nullptr)), ok(other.ok) {}
+    Result(Result&& other) noexcept : result(std::exchange(other.result, nullptr)), ok(other.ok) {}
     Result& operator=(Result&& other) noexcept {
         std::swap(result, other.result);
         ok = other.ok;
@@ -345,7 +344,8 @@ bool PostgresServerStore::Migrate(pg_conn* connection, const std::filesystem::pa
     // Archives and names are UTF-8 text, which a database of another encoding cannot hold.
     if (!Exec(connection, "SHOW server_encoding", error, &text)) return rollback();
     if (text != "UTF8") {
-        error = "its encoding is " + text + ", and the archives are UTF-8 text: make it with "
+        error = "its encoding is " + text +
+                ", and the archives are UTF-8 text: make it with "
                 "ENCODING 'UTF8'";
         return rollback();
     }
@@ -358,9 +358,8 @@ bool PostgresServerStore::Migrate(pg_conn* connection, const std::filesystem::pa
         version = found ? std::strtoll(text.c_str(), nullptr, 10) : 0;
     } else {
         // A database with tables but none of ours is another program's: nothing goes into it.
-        if (!Exec(connection,
-                  "SELECT count(*) FROM pg_tables WHERE schemaname = current_schema()", error,
-                  &text))
+        if (!Exec(connection, "SELECT count(*) FROM pg_tables WHERE schemaname = current_schema()",
+                  error, &text))
             return rollback();
         if (text != "0") {
             error = "it holds another program's tables";
@@ -461,8 +460,7 @@ struct PostgresServerStore::Values {
     std::vector<int> formats;
 };
 
-PostgresServerStore::Result PostgresServerStore::Execute(pg_conn* connection,
-                                                         const char* statement,
+PostgresServerStore::Result PostgresServerStore::Execute(pg_conn* connection, const char* statement,
                                                          const std::vector<Param>& values,
                                                          const char* what) {
     const Values prepared(values);
@@ -471,13 +469,13 @@ PostgresServerStore::Result PostgresServerStore::Execute(pg_conn* connection,
                        prepared.lengths.data(), prepared.formats.data(), 0);
     const ExecStatusType status = PQresultStatus(result);
     const bool ok = status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
-    if (!ok) Log::Get().error("server database: {} failed: {}", what, ResultReason(result, connection));
+    if (!ok)
+        Log::Get().error("server database: {} failed: {}", what, ResultReason(result, connection));
     return Result(result, ok);
 }
 
 PostgresServerStore::Result PostgresServerStore::Run(const char* statement,
-                                                     std::vector<Param> values,
-                                                     const char* what) {
+                                                     std::vector<Param> values, const char* what) {
     Lease lease(*this);
     pg_conn* connection = lease.get();
     if (connection == nullptr) {
@@ -512,7 +510,8 @@ bool PostgresServerStore::Pipelined(const std::vector<Write*>& ordered, pg_conn*
                                            prepared.texts.data(), prepared.lengths.data(),
                                            prepared.formats.data(), 0) == 1;
     }
-    sent = sent && PQsendQueryParams(writer, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    sent =
+        sent && PQsendQueryParams(writer, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
     sent = sent && PQpipelineSync(writer) == 1;
     if (!sent) {
         Log::Get().error("server database: sending writes failed: {}",
@@ -578,8 +577,8 @@ ServerStore::Found<std::int32_t> PostgresServerStore::CreateAccount(const std::s
     }
     // The user ids are 32-bit integers in the database too: once they are used up the
     // database refuses the account.
-    const Result result = Commit(
-        {"insert_account", {*sealed, std::to_string(now)}, 0, "creating an account", {}});
+    const Result result =
+        Commit({"insert_account", {*sealed, std::to_string(now)}, 0, "creating an account", {}});
     if (result.Rows() != 1) return {};
     return {Status::Ok, static_cast<std::int32_t>(result.Number(0, 0))};
 }
@@ -606,12 +605,12 @@ ServerStore::Found<ServerStore::RealName> PostgresServerStore::RealNameOf(std::i
 
 ServerStore::Status PostgresServerStore::SetRealName(std::int32_t uid, RealName value,
                                                      std::int64_t now) {
-    const Result result = Commit({"update_real_name",
-                                  {std::to_string(uid), std::to_string(static_cast<int>(value)),
-                                   std::to_string(now)},
-                                  uid,
-                                  "storing a real-name status",
-                                  {}});
+    const Result result =
+        Commit({"update_real_name",
+                {std::to_string(uid), std::to_string(static_cast<int>(value)), std::to_string(now)},
+                uid,
+                "storing a real-name status",
+                {}});
     if (!result.ok) return Status::Failed;
     return std::string(PQcmdTuples(result.result)) == "1" ? Status::Ok : Status::Missing;
 }
@@ -624,8 +623,7 @@ ServerStore::Found<std::int64_t> PostgresServerStore::ArchiveVersion(std::int32_
     return {Status::Ok, result.Number(0, 0)};
 }
 
-ServerStore::Found<ServerStore::StoredArchive> PostgresServerStore::LoadArchive(
-    std::int32_t uid) {
+ServerStore::Found<ServerStore::StoredArchive> PostgresServerStore::LoadArchive(std::int32_t uid) {
     const Result result = Run("select_archive", {std::to_string(uid)}, "reading an archive");
     if (!result.ok) return {};
     if (result.Rows() == 0) return {Status::Missing, {}};
@@ -657,15 +655,14 @@ ServerStore::Status PostgresServerStore::SaveArchive(std::int32_t uid,
         Log::Get().error("server database: an archive could not be packed");
         return Status::Failed;
     }
-    const Result result =
-        Commit({"save_archive",
-                {std::to_string(uid), std::to_string(archive.version),
-                 Param::Bytes(std::move(*packed)), std::to_string(archive.archive.size()),
-                 archive.check, std::to_string(archive.saved), std::to_string(archive.restoredFrom),
-                 std::to_string(archiveHistory_)},
-                uid,
-                "storing an archive",
-                {}});
+    const Result result = Commit(
+        {"save_archive",
+         {std::to_string(uid), std::to_string(archive.version), Param::Bytes(std::move(*packed)),
+          std::to_string(archive.archive.size()), archive.check, std::to_string(archive.saved),
+          std::to_string(archive.restoredFrom), std::to_string(archiveHistory_)},
+         uid,
+         "storing an archive",
+         {}});
     if (result.Rows() != 1) return Status::Failed;
     const std::string outcome = result.Text(0, 0);
     if (outcome == "stored") return Status::Ok;

@@ -32,8 +32,7 @@ bool RateLimiter::Allow(std::string_view key, Clock::time_point now) {
     if (found == shard.buckets.end()) {
         if (shard.buckets.size() >= mostPerShard_) Prune(shard, now);
         if (shard.buckets.size() >= mostPerShard_) return true;
-        shard.buckets.emplace(std::string(key),
-                              Bucket{static_cast<double>(perMinute_) - 1.0, now});
+        shard.buckets.emplace(std::string(key), Bucket{static_cast<double>(perMinute_) - 1.0, now});
         return true;
     }
     Bucket& bucket = found->second;

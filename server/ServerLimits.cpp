@@ -47,7 +47,8 @@ std::vector<std::string> Proxies(const Settings& settings, std::vector<std::stri
         if (usable) proxies.push_back(entry.get<std::string>());
     }
     if (usable) return proxies;
-    Log::Get().warn("server: the setting {} must be a list of IP addresses; trusting none", pointer);
+    Log::Get().warn("server: the setting {} must be a list of IP addresses; trusting none",
+                    pointer);
     return {};
 }
 

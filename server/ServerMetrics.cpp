@@ -23,9 +23,10 @@ std::size_t ServerMetrics::OperationIndex(std::string_view operation) {
 }
 
 std::size_t ServerMetrics::ResultIndex(std::optional<int> code, int status) {
-    if (code) return *code >= 0 && static_cast<std::size_t>(*code) < kCodes
-                         ? static_cast<std::size_t>(*code)
-                         : kResults - 1;
+    if (code)
+        return *code >= 0 && static_cast<std::size_t>(*code) < kCodes
+                   ? static_cast<std::size_t>(*code)
+                   : kResults - 1;
     const auto found = std::find(kStatuses.begin(), kStatuses.end() - 1, status);
     return kCodes + static_cast<std::size_t>(found - kStatuses.begin());
 }
@@ -44,8 +45,9 @@ void ServerMetrics::Answered(std::string_view operation, std::optional<int> code
     const auto bucket = static_cast<std::size_t>(
         std::lower_bound(kBounds.begin(), kBounds.end(), seconds) - kBounds.begin());
     counted.buckets[bucket].fetch_add(1, std::memory_order_relaxed);
-    counted.nanoseconds.fetch_add(static_cast<std::uint64_t>(std::max<std::int64_t>(0, took.count())),
-                                  std::memory_order_relaxed);
+    counted.nanoseconds.fetch_add(
+        static_cast<std::uint64_t>(std::max<std::int64_t>(0, took.count())),
+        std::memory_order_relaxed);
     counted.count.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -90,12 +92,13 @@ std::string ServerMetrics::Text(std::size_t openConnections, std::size_t busyWor
         fmt::format_to(out, "quistel_request_duration_seconds_count{{operation=\"{}\"}} {}\n",
                        kOperations[op], cumulative);
     }
-    fmt::format_to(out,
-                   "# HELP quistel_archives_stored_total Uploads answered as stored (one sent again "
-                   "counts again).\n"
-                   "# TYPE quistel_archives_stored_total counter\n"
-                   "quistel_archives_stored_total {}\n",
-                   archivesStored_.load());
+    fmt::format_to(
+        out,
+        "# HELP quistel_archives_stored_total Uploads answered as stored (one sent again "
+        "counts again).\n"
+        "# TYPE quistel_archives_stored_total counter\n"
+        "quistel_archives_stored_total {}\n",
+        archivesStored_.load());
     fmt::format_to(out,
                    "# HELP quistel_rate_limited_total Requests refused as over their rate, by "
                    "kind and by what was counted.\n"

@@ -20,7 +20,7 @@ class ServerMetrics {
   public:
     // The operations and the server's own pages; any other path counts as "other".
     static constexpr std::array<std::string_view, 10> kOperations = {
-        "init",         "visitor-reg", "wx-verify", "cid-check", "get-arch-v",
+        "init",        "visitor-reg",  "wx-verify", "cid-check", "get-arch-v",
         "get-archive", "save-archive", "health",    "metrics",   "other"};
 
     // An answer given: of an operation with its result code, or (code nullopt) an HTTP
@@ -39,9 +39,8 @@ class ServerMetrics {
                                                       415, 431, 500, 503, 0};
     static constexpr std::size_t kCodes = 64;
     static constexpr std::size_t kResults = kCodes + kStatuses.size();
-    static constexpr std::array<double, 14> kBounds = {0.0005, 0.001, 0.0025, 0.005, 0.01,
-                                                       0.025,  0.05,  0.1,    0.25,  0.5,
-                                                       1,      2.5,   5,      10};
+    static constexpr std::array<double, 14> kBounds = {
+        0.0005, 0.001, 0.0025, 0.005, 0.01, 0.025, 0.05, 0.1, 0.25, 0.5, 1, 2.5, 5, 10};
 
     struct Operation {
         std::array<std::atomic<std::uint64_t>, kResults> results{};

@@ -356,16 +356,15 @@ bool SqliteServerStore::Migrate(const std::filesystem::path& keyFile, std::strin
         // The passwords the first server kept as they were sent are enciphered in place.
         sqlite3_stmt* select = nullptr;
         sqlite3_stmt* update = nullptr;
-        bool done =
-            sqlite3_prepare_v2(db_, "SELECT uid, password FROM accounts", -1, &select, nullptr) ==
-                SQLITE_OK &&
-            sqlite3_prepare_v2(db_, "UPDATE accounts SET password = ?2 WHERE uid = ?1", -1,
-                               &update, nullptr) == SQLITE_OK;
+        bool done = sqlite3_prepare_v2(db_, "SELECT uid, password FROM accounts", -1, &select,
+                                       nullptr) == SQLITE_OK &&
+                    sqlite3_prepare_v2(db_, "UPDATE accounts SET password = ?2 WHERE uid = ?1", -1,
+                                       &update, nullptr) == SQLITE_OK;
         int rc = SQLITE_DONE;
         while (done && (rc = sqlite3_step(select)) == SQLITE_ROW) {
             const std::optional<std::string> sealed = cipher_->Encipher(ColumnText(select, 1));
-            done = sealed && sqlite3_bind_int64(update, 1, sqlite3_column_int64(select, 0)) ==
-                                 SQLITE_OK &&
+            done = sealed &&
+                   sqlite3_bind_int64(update, 1, sqlite3_column_int64(select, 0)) == SQLITE_OK &&
                    BindText(update, 2, *sealed) && sqlite3_step(update) == SQLITE_DONE;
             sqlite3_reset(update);
         }
@@ -610,8 +609,7 @@ ServerStore::Found<std::vector<ServerStore::StoredArchive>> SqliteServerStore::A
     return {Status::Ok, std::move(archives)};
 }
 
-ServerStore::Status SqliteServerStore::SaveArchive(std::int32_t uid,
-                                                   const StoredArchive& archive) {
+ServerStore::Status SqliteServerStore::SaveArchive(std::int32_t uid, const StoredArchive& archive) {
     // Packed by the request's own thread, so the writes of a batch only write.
     const std::optional<std::string> packed = ArchivePacking::Pack(archive.archive);
     if (!packed) {
@@ -649,16 +647,16 @@ ServerStore::Status SqliteServerStore::SaveLocked(std::int32_t uid, const Stored
     }
     {
         StatementUse use(insertArchive_);
-        const bool bound = sqlite3_bind_int(insertArchive_, 1, uid) == SQLITE_OK &&
-                           sqlite3_bind_int64(insertArchive_, 2, archive.version) == SQLITE_OK &&
-                           sqlite3_bind_blob64(insertArchive_, 3, packed.data(), packed.size(),
-                                               SQLITE_STATIC) == SQLITE_OK &&
-                           BindText(insertArchive_, 4, archive.check) &&
-                           sqlite3_bind_int64(insertArchive_, 5, archive.saved) == SQLITE_OK &&
-                           sqlite3_bind_int64(insertArchive_, 6, archive.restoredFrom) == SQLITE_OK &&
-                           sqlite3_bind_int64(insertArchive_, 7,
-                                              static_cast<sqlite3_int64>(archive.archive.size())) ==
-                               SQLITE_OK;
+        const bool bound =
+            sqlite3_bind_int(insertArchive_, 1, uid) == SQLITE_OK &&
+            sqlite3_bind_int64(insertArchive_, 2, archive.version) == SQLITE_OK &&
+            sqlite3_bind_blob64(insertArchive_, 3, packed.data(), packed.size(), SQLITE_STATIC) ==
+                SQLITE_OK &&
+            BindText(insertArchive_, 4, archive.check) &&
+            sqlite3_bind_int64(insertArchive_, 5, archive.saved) == SQLITE_OK &&
+            sqlite3_bind_int64(insertArchive_, 6, archive.restoredFrom) == SQLITE_OK &&
+            sqlite3_bind_int64(insertArchive_, 7,
+                               static_cast<sqlite3_int64>(archive.archive.size())) == SQLITE_OK;
         const int rc = bound ? sqlite3_step(insertArchive_) : SQLITE_MISUSE;
         if (rc == SQLITE_CONSTRAINT_FOREIGNKEY) return Status::Missing;
         if (rc != SQLITE_DONE) {

@@ -10,8 +10,8 @@ namespace quistel {
 class Settings;
 
 // How the server keeps its store, apart from where: the key its account passwords are
-// enciphered with, how many archives of each account it keeps and, on PostgreSQL, how many
-// connections it holds. A studio sets them under "/server/store" in the settings.
+// enciphered with, how many archives of each account it keeps and how many connections it
+// reads through. A studio sets them under "/server/store" in the settings.
 struct StoreSettings {
     // The file of the password key. Empty: beside a SQLite file, as FILE.key; a PostgreSQL
     // store needs one named, and every server on that database the same one.

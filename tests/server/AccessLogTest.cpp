@@ -22,8 +22,7 @@ std::map<std::string, std::string> Pairs(const std::string& line) {
         const std::size_t equals = word.find('=');
         EXPECT_NE(equals, std::string::npos) << line;
         if (equals == std::string::npos) continue;
-        EXPECT_TRUE(pairs.emplace(word.substr(0, equals), word.substr(equals + 1)).second)
-            << line;
+        EXPECT_TRUE(pairs.emplace(word.substr(0, equals), word.substr(equals + 1)).second) << line;
     }
     return pairs;
 }

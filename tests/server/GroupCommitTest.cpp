@@ -95,9 +95,9 @@ TEST(GroupCommitTest, ASecondCommitterTakesTheNextBatchWhileTheFirstWaits) {
     });
     {
         std::unique_lock lock(mutex);
-        EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10),
-                                     [&] { return committers.size() == 2; }))
-            << "the second write waited for the first batch";
+        EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] {
+            return committers.size() == 2;
+        })) << "the second write waited for the first batch";
         release = true;
     }
     changed.notify_all();

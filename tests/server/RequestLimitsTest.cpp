@@ -24,8 +24,8 @@ constexpr int Code(AccRecCode code) {
 
 // A save the game could load again, as the archive text the game uploads.
 std::string ArchiveOf(std::int64_t version, std::size_t padding = 0) {
-    return SaveArchiveText::Of(nlohmann::ordered_json{
-        {"UT", std::to_string(version)}, {"Skin", std::string(padding, 's')}});
+    return SaveArchiveText::Of(nlohmann::ordered_json{{"UT", std::to_string(version)},
+                                                      {"Skin", std::string(padding, 's')}});
 }
 
 class RequestLimitsTest : public ServerTest {
@@ -133,8 +133,7 @@ TEST_F(RequestLimitsTest, EachRateHoldsForItsAddressOrAccountAndTheRefusalHasIts
     };
     const auto versionOf = [](int i) { return static_cast<std::int64_t>(100 + i); };
     const Case cases[] = {
-        {"registrations from one address",
-         [](ServerLimits& l) { l.registrations.perAddress = 3; },
+        {"registrations from one address", [](ServerLimits& l) { l.registrations.perAddress = 3; },
          [this](const std::vector<Guest>&, int) {
              return Call<quistel::RAuthLogin>("visitor-reg", Registration(kNow)).code();
          },
@@ -146,8 +145,7 @@ TEST_F(RequestLimitsTest, EachRateHoldsForItsAddressOrAccountAndTheRefusalHasIts
              return Call<quistel::Archive>("get-arch-v", AuthFor(guest)).code();
          },
          3, Code(AccRecCode::LoadEmpty)},
-        {"logins to one account",
-         [](ServerLimits& l) { l.logins.perAccount = 2; },
+        {"logins to one account", [](ServerLimits& l) { l.logins.perAccount = 2; },
          [this](const std::vector<Guest>& guests, int) {
              return Call<quistel::Archive>("get-archive", AuthFor(guests[0])).code();
          },
@@ -159,8 +157,7 @@ TEST_F(RequestLimitsTest, EachRateHoldsForItsAddressOrAccountAndTheRefusalHasIts
              return CodeOf("save-archive", Upload(guest, versionOf(i), kNow));
          },
          3, Code(AccRecCode::Suc)},
-        {"uploads to one account",
-         [](ServerLimits& l) { l.uploads.perAccount = 2; },
+        {"uploads to one account", [](ServerLimits& l) { l.uploads.perAccount = 2; },
          [this, versionOf](const std::vector<Guest>& guests, int i) {
              return CodeOf("save-archive", Upload(guests[0], versionOf(i), kNow));
          },
@@ -207,9 +204,9 @@ TEST_F(RequestLimitsTest, AnAccountsShareIsItsOwnAndWrongPasswordsDoNotUseItUp) 
 
 TEST_F(RequestLimitsTest, BehindATrustedProxyEachClientItNamesIsCountedOnItsOwn) {
     const auto registerFrom = [this](const char* forwardedFor) {
-        const auto result = client_->Post("/visitor-reg", {{"X-Forwarded-For", forwardedFor}},
-                                          Registration(kNow).SerializeAsString(),
-                                          "application/octet-stream");
+        const auto result =
+            client_->Post("/visitor-reg", {{"X-Forwarded-For", forwardedFor}},
+                          Registration(kNow).SerializeAsString(), "application/octet-stream");
         quistel::RAuthLogin answer;
         return result && answer.ParseFromString(result->body) ? answer.code() : -1;
     };
