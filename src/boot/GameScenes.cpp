@@ -8,7 +8,7 @@
 #include "house/CollectionWindows.h"
 #include "house/FurnitureWindows.h"
 #include "house/HouseScene.h"
-#include "house/LobbyScriptCommands.h"
+#include "house/HouseScriptCommands.h"
 #include "house/LobbyWindow.h"
 #include "net/LoginScriptCommands.h"
 #include "net/LoginUIWin.h"
@@ -48,7 +48,7 @@ void GameScenes::Register() {
     LobbyWindow::Register();
     RegisterFurnitureWindows();
     RegisterCollectionWindows();
-    RegisterLobbyScriptCommands();
+    RegisterHouseScriptCommands();
     auto& scenes = Engine::Get().Service<SceneManager>();
     scenes.Register("Loading", [](Node& root) { AddScreen(root, "Loading")->AddComponent<Loading>(); });
     scenes.Register("Lobby", [](Node& root) {

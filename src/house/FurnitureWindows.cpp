@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "house/HouseScriptCommands.h"
 #include "house/SpecialFurnitureCollectionWindow.h"
 #include "house/SpecialFurnitureDetailWindow.h"
 #include "house/SpecialFurnitureUnlockWindow.h"
@@ -17,7 +16,6 @@ void RegisterFurnitureWindows() {
                             [] { return std::make_shared<SpecialFurnitureDetailWindow>(); });
     WindowFactory::Register(WindowType::SpecialFurnitureUnlockWindow,
                             [] { return std::make_shared<SpecialFurnitureUnlockWindow>(); });
-    RegisterHouseScriptCommands();
 }
 
 }  // namespace quistel

@@ -19,7 +19,7 @@ class HouseScriptCommandsTest : public test::GameFixture {
         RegisterHouseScriptCommands();
     }
     void TearDown() override {
-        PlayScript::RegisterCommand("give", {});
+        for (const char* command : {"give", "reward", "add-exp"}) PlayScript::RegisterCommand(command, {});
         GameFixture::TearDown();
     }
 

@@ -17,7 +17,6 @@
 #include "house/SpecialFurnitureUnlockWindow.h"
 #include "house/UpSpecialFurnitureCommand.h"
 #include "story/UpdateBookRedPointEvent.h"
-#include "ui/PlayScript.h"
 #include "ui/WindowFactory.h"
 #include "ui/WindowManager.h"
 
@@ -43,7 +42,6 @@ class SpecialFurnitureTest : public test::FurnitureFixture {
              {WindowType::SpecialFurnitureCollectionWindow,
               WindowType::SpecialFurnitureDetailWindow, WindowType::SpecialFurnitureUnlockWindow})
             WindowFactory::Register(type, {});
-        PlayScript::RegisterCommand("give", {});
         FurnitureFixture::TearDown();
     }
 
