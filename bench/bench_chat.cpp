@@ -3,13 +3,6 @@
 // pass window, with the real font measuring the text.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include "base/Clock.h"
-#include "boot/GameContents.h"
 #include "config/ChatExtendData.h"
 #include "config/LoadingChapterConf.h"
 #include "config/LoadingGameConf.h"
@@ -17,11 +10,8 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/ResourceLoader.h"
-#include "engine/sdl/SdlEnvironment.h"
 #include "engine/sdl/SdlHeadless.h"
 #include "engine/widgets/ScrollList.h"
-#include "platform/AppEnvironment.h"
-#include "platform/Log.h"
 #include "save/KeyValueFile.h"
 #include "story/Chat.h"
 #include "story/ChatScrollerController.h"
@@ -30,27 +20,12 @@
 #include "story/OutcomeWindows.h"
 #include "ui/BaseWindow.h"
 #include "ui/WindowManager.h"
+#include "BenchEnvironment.h"
 
 namespace quistel {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-
-// A private data folder, the shipped resources and a manual clock for the whole run.
-void InstallEnvironment() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    Log::SetConsoleLevel(spdlog::level::off);
-    SdlEnvironment::PrepareHeadless();
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "quistel-bench-chat-XXXXXX").string();
-    const char* dir = mkdtemp(pattern.data());
-    AppEnvironment::Install(AppEnvironment::Make(
-        QUISTEL_SOURCE_RESOURCES, dir != nullptr ? dir : "/tmp", std::make_shared<ManualClock>()));
-    ResourceLoader::Get().SetRoot(QUISTEL_SOURCE_RESOURCES);
-    InstallGameContents();
-}
 
 ChatCellData Row(int i) {
     ChatCellData row;
@@ -66,7 +41,7 @@ ChatCellData Row(int i) {
 // Adding a row to a chat that already holds range(0) - 1 rows; each timed round adds one more,
 // so the rows run from range(0) to range(0) + iterations - 1.
 void AddRowToLongChat(benchmark::State& state) {
-    InstallEnvironment();
+    bench::InstallEnvironment("chat");
     SdlHeadless headless;
     Node::FlushDestroyed();
     Engine::Reset();
@@ -95,7 +70,7 @@ bool Showing(WindowType type) {
 // second of virtual time, taking the first option at every choice (about 22 seconds of play:
 // the chapter card, then each line after the time the row before it takes to read).
 void PlayLevel(benchmark::State& state) {
-    InstallEnvironment();
+    bench::InstallEnvironment("chat");
     SdlHeadless headless;
     ResourceLoader::Get().SetRoot(QUISTEL_SOURCE_RESOURCES);
     LoadingGameConf::Instance().LoadingCsv();

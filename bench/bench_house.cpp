@@ -3,21 +3,12 @@
 // pans the view, lights the piece and shines over a new background.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include "boot/GameContents.h"
 #include "config/LoadingGameConf.h"
 #include "core/IPlayerBaseModel.h"
 #include "core/QuistelGame.h"
-#include "base/Clock.h"
 #include "engine/DrawList.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
-#include "engine/ResourceLoader.h"
-#include "engine/sdl/SdlEnvironment.h"
 #include "engine/sdl/SdlHeadless.h"
 #include "house/CameraController.h"
 #include "house/HouseScene.h"
@@ -27,28 +18,18 @@
 #include "house/InitTwoDCommand.h"
 #include "house/NormalFurnitureLevelCommand.h"
 #include "house/TwoDEventListener.h"
-#include "platform/AppEnvironment.h"
-#include "platform/Log.h"
 #include "save/KeyValueFile.h"
 #include "ui/UIRoot.h"
+#include "BenchEnvironment.h"
 
 namespace quistel {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
+// The environment, and the tables the house is built from.
 void InstallEnvironment() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    Log::SetConsoleLevel(spdlog::level::off);
-    SdlEnvironment::PrepareHeadless();
-    std::string pattern = (std::filesystem::temp_directory_path() / "quistel-bench-house-XXXXXX").string();
-    const char* dir = mkdtemp(pattern.data());
-    AppEnvironment::Install(AppEnvironment::Make(QUISTEL_SOURCE_RESOURCES, dir != nullptr ? dir : "/tmp",
-                                                 std::make_shared<ManualClock>()));
-    ResourceLoader::Get().SetRoot(QUISTEL_SOURCE_RESOURCES);
-    InstallGameContents();
+    bench::InstallEnvironment("house");
     LoadingGameConf::Instance().LoadingCsv();
 }
 
