@@ -6,6 +6,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/ResourceLoader.h"
+#include "engine/SkeletonAnimation.h"
 #include "engine/Template.h"
 #include "engine/TextMeasurer.h"
 #include "engine/widgets/Button.h"
@@ -219,6 +220,34 @@ TEST_F(TemplateTest, TogglesJoinTheirGroupAndLayoutsAreRead) {
     ASSERT_NE(layout, nullptr);
     EXPECT_FLOAT_EQ(layout->spacing, 10);
     EXPECT_TRUE(layout->controlChildWidth);
+}
+
+TEST_F(TemplateTest, ASkeletonIsReadWithItsClipsAndStartsOnItsFirstAnimation) {
+    ScopedLogCapture log;
+    auto root = Template::FromJson(nlohmann::json::parse(R"({"children": [
+        {"name": "Good", "components": [{"type": "SkeletonAnimation", "group": "jobfigure_s1",
+            "clips": [{"name": "idle", "duration": 1.5}, {"name": "idle2", "duration": 2, "loop": true}],
+            "animation": "idle2", "loop": true}]},
+        {"name": "Odd", "components": [{"type": "SkeletonAnimation",
+            "clips": [{"name": "idle"}, {"duration": 3}], "animation": "run"}]}
+    ]})"), "Figures");
+    ASSERT_NE(root, nullptr);
+    auto* good = root->Find("Good")->GetComponent<SkeletonAnimation>();
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->group, "jobfigure_s1");
+    ASSERT_NE(good->FindClip("idle"), nullptr);
+    EXPECT_DOUBLE_EQ(good->FindClip("idle")->duration, 1.5);
+    EXPECT_EQ(good->CurrentAnimation(0), "idle2");
+    ASSERT_NE(good->Current(0), nullptr);
+    EXPECT_TRUE(good->Current(0)->loop);
+
+    // The sound clip is kept, the broken one and the unknown first animation are reported.
+    auto* odd = root->Find("Odd")->GetComponent<SkeletonAnimation>();
+    ASSERT_NE(odd, nullptr);
+    EXPECT_NE(odd->FindClip("idle"), nullptr);
+    EXPECT_EQ(odd->CurrentAnimation(0), "");
+    EXPECT_TRUE(log.Contains(R"(template "Figures", node "Figures/Odd": some clips could not be read; they are skipped)"));
+    EXPECT_TRUE(log.Contains(R"(template "Figures", node "Figures/Odd": "animation" names no clip of this skeleton; it starts empty)"));
 }
 
 // Something the game adds, an animation stand-in with a clip name.

@@ -4,6 +4,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Node.h"
+#include "engine/SkeletonAnimation.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/ContentSizeFitter.h"
 #include "engine/widgets/HorizontalLayout.h"
@@ -231,6 +232,24 @@ Component* MakeContentSizeFitter(Node& node, const Json& spec, Context& ctx) {
     return fitter;
 }
 
+Component* MakeSkeletonAnimation(Node& node, const Json& spec, Context& ctx) {
+    auto* skeleton = node.AddComponent<SkeletonAnimation>();
+    skeleton->group = ctx.String(spec, "group", skeleton->group);
+    skeleton->color = ctx.ColorValue(spec, "color", skeleton->color);
+    skeleton->timeScale = std::max(0.0f, ctx.Float(spec, "timeScale", skeleton->timeScale));
+    if (ctx.Has(spec, "clips") && !skeleton->LoadClips(spec["clips"]))
+        ctx.Error("some clips could not be read; they are skipped");
+    const bool loop = ctx.Bool(spec, "loop", false);
+    const std::string first = ctx.String(spec, "animation", "");
+    if (!first.empty()) {
+        if (skeleton->FindClip(first) != nullptr)
+            skeleton->SetAnimation(0, first, loop);
+        else
+            ctx.Error("\"animation\" names no clip of this skeleton; it starts empty");
+    }
+    return skeleton;
+}
+
 }  // namespace
 
 void RegisterWidgetFactories(ComponentRegistry& registry) {
@@ -246,6 +265,7 @@ void RegisterWidgetFactories(ComponentRegistry& registry) {
     registry.Register("VerticalLayout", MakeVerticalLayout);
     registry.Register("HorizontalLayout", MakeHorizontalLayout);
     registry.Register("ContentSizeFitter", MakeContentSizeFitter);
+    registry.Register("SkeletonAnimation", MakeSkeletonAnimation);
 }
 
 }  // namespace quistel
