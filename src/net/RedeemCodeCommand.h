@@ -33,6 +33,11 @@ struct RedeemOutcome {
         NoNetwork,
         // An answer came that the game cannot read; nothing was paid.
         BadAnswer,
+        // The save could not be written, so the request was not sent (a reward the game
+        // could not keep would be lost with the next start).
+        NotSaved,
+        // Another redemption is still waiting for its answer.
+        Busy,
     };
     struct Reward {
         int itemId = 0;
