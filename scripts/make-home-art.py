@@ -428,6 +428,18 @@ def title_badge(tier):
 PLAYER_HAIR, PLAYER_HAIR_LIGHT = "#5A4035", "#73564A"
 
 
+def player_tufts(cx, cy, s):
+    """The corners of the five tufts standing up round the crown, the outer ones leaning out."""
+    tufts = []
+    for i in range(5):
+        a = math.radians(212 + i * 29)
+        bx, by = cx + 0.92 * s * math.cos(a), cy - 0.34 * s + 0.7 * s * math.sin(a)
+        tx, ty = cx + 1.3 * s * math.cos(a - 0.12), cy - 0.34 * s + 1.08 * s * math.sin(a - 0.12)
+        nx, ny = -math.sin(a) * 0.3 * s, math.cos(a) * 0.3 * s
+        tufts.append([(bx - nx, by - ny), (tx, ty), (bx + nx, by + ny)])
+    return tufts
+
+
 def player_head(cv, cx, cy, s, glasses=False):
     for side in (-1, 1):
         cv.draw(Ellipse(cx + side * 0.98 * s, cy + 0.14 * s, 0.17 * s, 0.21 * s), SKIN_SHADE)
@@ -439,14 +451,7 @@ def player_head(cv, cx, cy, s, glasses=False):
         cv.draw(arc(cx, cy + 0.14 * s, 0.12 * s, 200, 340, 0.07 * s), TEXT)
     cap = Ellipse(cx, cy - 0.34 * s, 1.1 * s, 0.84 * s)
     fringe = cap - Ellipse(cx + 0.16 * s, cy + 0.52 * s, 1.22 * s, 0.8 * s)
-    # Five tufts standing up round the crown, the outer ones leaning out.
-    tufts = []
-    for i in range(5):
-        a = math.radians(212 + i * 29)
-        bx, by = cx + 0.92 * s * math.cos(a), cy - 0.34 * s + 0.7 * s * math.sin(a)
-        tx, ty = cx + 1.3 * s * math.cos(a - 0.12), cy - 0.34 * s + 1.08 * s * math.sin(a - 0.12)
-        nx, ny = -math.sin(a) * 0.3 * s, math.cos(a) * 0.3 * s
-        tufts.append(rounded_polygon([(bx - nx, by - ny), (tx, ty), (bx + nx, by + ny)], 0.07 * s))
+    tufts = [rounded_polygon(points, 0.07 * s) for points in player_tufts(cx, cy, s)]
     cv.draw(union([fringe] + tufts), PLAYER_HAIR)
     cv.draw(arc(cx - 0.15 * s, cy - 0.3 * s, 0.7 * s, 215, 260, 0.08 * s), PLAYER_HAIR_LIGHT)
 
