@@ -1,0 +1,7 @@
+#include "work/JobOffLineWindow.h"
+
+namespace quistel {
+
+void JobOffLineWindow::InitData(int money) { money_ = money; }
+
+}  // namespace quistel
