@@ -6,10 +6,9 @@ With names (such as bg_level3 or home_btn_job) only those pictures are drawn aga
 
 The flat behind the lobby, one background per level band ("UI/Hall/2d"), laid out as
 resources/house/HouseLayout.json says; the characters' collection, detail and grey busts
-("npc"); the lobby's title badges, buttons and stat icons ("home"); the player dressed for
-each job ("LobbyProfessionsIcon"), with the same hair as the player's chat heads. At the end
-it names any picture the home tables ask for that has no file and no drawing (the furniture
-and the chat heads have theirs elsewhere).
+("npc"); the lobby's title badges, buttons and stat icons ("home"). At the end it names any
+picture the home tables ask for that has no file and no drawing (the furniture, the jobs'
+pictures and the chat heads have theirs elsewhere).
 
 It draws with make-art.py's shapes, canvas, characters and PNG writer, so the home pictures
 share the story pictures' look: flat shapes in the game's soft palette, several samples a
@@ -417,123 +416,6 @@ def title_badge(tier):
         if tier >= 11:
             for x, y, r in ((12, 12, 4.5), (168, 14, 3.5), (150, 3.5, 3), (30, 4, 3)):
                 cv.draw(star(x, y, r, r * 0.35, 4, -90), GOLD_DEEP)
-        return cv
-    return make
-
-
-# ---------------------------------------------------------------------------------------------
-# The player: brown hair standing up in soft spikes, as on the player's chat heads. Each job
-# dresses them and hands them the tool of the trade; the job's colours are those of its head.
-
-PLAYER_HAIR, PLAYER_HAIR_LIGHT = "#5A4035", "#73564A"
-
-
-def player_tufts(cx, cy, s):
-    """The corners of the five tufts standing up round the crown, the outer ones leaning out."""
-    tufts = []
-    for i in range(5):
-        a = math.radians(212 + i * 29)
-        bx, by = cx + 0.92 * s * math.cos(a), cy - 0.34 * s + 0.7 * s * math.sin(a)
-        tx, ty = cx + 1.3 * s * math.cos(a - 0.12), cy - 0.34 * s + 1.08 * s * math.sin(a - 0.12)
-        nx, ny = -math.sin(a) * 0.3 * s, math.cos(a) * 0.3 * s
-        tufts.append([(bx - nx, by - ny), (tx, ty), (bx + nx, by + ny)])
-    return tufts
-
-
-def player_head(cv, cx, cy, s, glasses=False):
-    for side in (-1, 1):
-        cv.draw(Ellipse(cx + side * 0.98 * s, cy + 0.14 * s, 0.17 * s, 0.21 * s), SKIN_SHADE)
-    cv.draw(Ellipse(cx, cy, s, 0.98 * s), SKIN)
-    art.face_features(cv, cx, cy, s)
-    if glasses:
-        for side in (-1, 1):
-            cv.draw(ring(cx + side * 0.37 * s, cy + 0.12 * s, 0.26 * s, 0.07 * s), TEXT)
-        cv.draw(arc(cx, cy + 0.14 * s, 0.12 * s, 200, 340, 0.07 * s), TEXT)
-    cap = Ellipse(cx, cy - 0.34 * s, 1.1 * s, 0.84 * s)
-    fringe = cap - Ellipse(cx + 0.16 * s, cy + 0.52 * s, 1.22 * s, 0.8 * s)
-    tufts = [rounded_polygon(points, 0.07 * s) for points in player_tufts(cx, cy, s)]
-    cv.draw(union([fringe] + tufts), PLAYER_HAIR)
-    cv.draw(arc(cx - 0.15 * s, cy - 0.3 * s, 0.7 * s, 215, 260, 0.08 * s), PLAYER_HAIR_LIGHT)
-
-
-FIGURE = 120
-
-
-def hand(cv, x, y, r=7):
-    cv.draw(Ellipse(x, y, r, r * 0.9), SKIN)
-    cv.draw(arc(x, y, r * 0.55, 20, 160, 1.4), SKIN_SHADE)
-
-
-def freelancer(cv, cx):
-    """自由职业: a coral tee, headphones round the neck and a camera at the ready."""
-    cv.draw(RRect(cx - 36, 78, cx + 36, 140, (20, 20, 0, 0)), "#FF8A80")
-    cv.draw(Ellipse(cx, 79, 9, 5), SKIN_SHADE)
-    cv.draw(arc(cx, 70, 17, 20, 160, 4.5, ry=12), "#4FAE9C")
-    for side in (-1, 1):
-        cv.draw(RRect(cx + side * 17 - 5, 72, cx + side * 17 + 5, 86, 4), "#4FAE9C")
-        cv.draw(RRect(cx + side * 17 - 3, 75, cx + side * 17 + 3, 83, 2.5), "#9FD8CC")
-    cv.draw(RRect(cx - 20, 87, cx + 20, 111, 5), "#4A5568")
-    cv.draw(RRect(cx - 13, 83, cx - 3, 89, 2), "#4A5568")
-    cv.draw(Ellipse(cx + 1, 99, 9.5), "#A9B6C8")
-    cv.draw(Ellipse(cx + 1, 99, 6.5), "#2F3A4A")
-    cv.draw(Ellipse(cx - 1.5, 96.5, 2), WHITE, 0.8)
-    cv.draw(Ellipse(cx + 14, 92, 2.2), CORAL)
-    hand(cv, cx - 22, 103)
-    hand(cv, cx + 22, 103)
-
-
-def clerk(cv, cx):
-    """职场文员: a periwinkle jacket over a white shirt, a coral tie and a folder of papers."""
-    cv.draw(RRect(cx - 36, 78, cx + 36, 140, (20, 20, 0, 0)), "#6C7BB8")
-    cv.draw(Polygon([(cx - 13, 78), (cx + 13, 78), (cx, 106)]), "#F6F8FC")
-    cv.draw(Ellipse(cx, 79, 9, 5), SKIN_SHADE)
-    for side in (-1, 1):
-        cv.draw(Polygon([(cx + side * 13, 78), (cx + side * 4, 100), (cx + side * 15, 92)]), "#5A68A3")
-    cv.draw(Polygon([(cx - 3.5, 84), (cx + 3.5, 84), (cx + 5, 104), (cx, 110), (cx - 5, 104)]), CORAL_DEEP)
-    cv.draw(Polygon([(cx - 4, 79), (cx + 4, 79), (cx + 3, 85), (cx - 3, 85)]), "#E0584C")
-    folder = [(cx + 8, 92), (cx + 40, 88), (cx + 44, 124), (cx + 12, 128)]
-    cv.draw(Polygon([(x, y + 2) for x, y in folder]), "#D9A77E")
-    cv.draw(Polygon(folder), "#FFD873")
-    for i in range(3):
-        y = 99 + i * 7
-        cv.draw(line(cx + 16, y + 0.5, cx + 34, y - 2, 2.2), "#F2A93B")
-    hand(cv, cx + 12, 112)
-
-
-def it_elite(cv, cx):
-    """IT精英: glasses, a slate hoodie with a lanyard pass and the laptop open in front."""
-    cv.draw(RRect(cx - 36, 78, cx + 36, 140, (20, 20, 0, 0)), "#3F4A5A")
-    cv.draw(Ellipse(cx, 79, 10, 5.5), "#4E5B6E")
-    cv.draw(Ellipse(cx, 79, 8, 4.2), SKIN_SHADE)
-    cv.draw(polyline([(cx - 9, 80), (cx - 3, 89), (cx + 3, 89), (cx + 9, 80)], 2), "#FF8A80")
-    cv.draw(RRect(cx - 6, 88, cx + 6, 97, 2), WHITE)
-    cv.draw(Rect(cx - 3.5, 91, cx + 3.5, 93), "#8EC5E8")
-    cv.draw(Polygon([(cx - 30, 92), (cx + 30, 92), (cx + 27, 112), (cx - 27, 112)]), "#AEB9C7")
-    cv.draw(Polygon([(cx - 28, 93.5), (cx + 28, 93.5), (cx + 25.5, 110.5), (cx - 25.5, 110.5)]), "#D3DCE6")
-    cv.draw(Ellipse(cx, 102, 4.5), CORAL)
-    cv.draw(RRect(cx - 38, 110, cx + 38, 116, 3), "#AEB9C7")
-    hand(cv, cx - 30, 109, 6.5)
-    hand(cv, cx + 30, 109, 6.5)
-
-
-# (job, outfit, glasses, ground of the job's head picture)
-JOBS = [
-    ("自由职业", freelancer, False, "#E4F1E0"),
-    ("职场文员", clerk, False, "#E6E4F7"),
-    ("IT精英", it_elite, True, "#DDEFF7"),
-]
-
-
-def job_figure(outfit, glasses, ground):
-    def make():
-        cv = Canvas(FIGURE, FIGURE)
-        cx = FIGURE / 2
-        tile = RRect(3, 3, FIGURE - 3, FIGURE - 3, 28)
-        cv.draw(tile, VGrad(3, FIGURE, mix(ground, WHITE, 0.4), ground))
-        with cv.clip(tile):
-            cv.draw(RRect(cx - 7, 60, cx + 7, 82, 4), SKIN_SHADE)
-            outfit(cv, cx)
-            player_head(cv, cx, 42, 25, glasses)
         return cv
     return make
 
@@ -1490,7 +1372,6 @@ PICTURES = (
     + [("home", name, lobby_button(glyph, light, deep)) for name, glyph, light, deep in BUTTONS]
     + [("home", "home_icon_gold", stat_icon(art.gold_coin)), ("home", "home_icon_iq", stat_icon(art.iq_bulb)),
        ("home", "home_icon_eq", stat_icon(art.eq_heart)), ("home", "home_icon_house", little_house)]
-    + [("LobbyProfessionsIcon", job, job_figure(outfit, glasses, ground)) for job, outfit, glasses, ground in JOBS]
 )
 
 

@@ -45,7 +45,8 @@ Placed, rounded_polygon = home.Placed, home.rounded_polygon
 CORAL, CORAL_DEEP, TEXT, WHITE = art.CORAL, art.CORAL_DEEP, art.TEXT, art.WHITE
 SKIN, SKIN_SHADE, BLUSH, MOUTH = art.SKIN, art.SKIN_SHADE, art.BLUSH, art.MOUTH
 GOLD, GOLD_DEEP, LEAF, LEAF_DEEP, WOOD, WOOD_DEEP = art.GOLD, art.GOLD_DEEP, art.LEAF, art.LEAF_DEEP, art.WOOD, art.WOOD_DEEP
-PLAYER_HAIR = home.PLAYER_HAIR
+# The player's brown hair, as on the player's chat heads.
+PLAYER_HAIR = "#5A4035"
 GOLD_LIGHT = "#FFE59A"
 RED, RED_DEEP = "#F0564A", "#D43F35"
 SKY, SKY_DEEP = "#8EC5E8", "#6AA8D6"
@@ -387,6 +388,18 @@ def face_features(pen, look, p, cx, cy, s):
             pen.fill(pen.ell(cx + side * 0.11 * s, cy + 0.25 * s, 0.13 * s, 0.06 * s), look["moustache"])
 
 
+def player_tufts(cx, cy, s):
+    """The corners of the five tufts standing up round the player's crown, the outer ones leaning out."""
+    tufts = []
+    for i in range(5):
+        a = math.radians(212 + i * 29)
+        bx, by = cx + 0.92 * s * math.cos(a), cy - 0.34 * s + 0.7 * s * math.sin(a)
+        tx, ty = cx + 1.3 * s * math.cos(a - 0.12), cy - 0.34 * s + 1.08 * s * math.sin(a - 0.12)
+        nx, ny = -math.sin(a) * 0.3 * s, math.cos(a) * 0.3 * s
+        tufts.append([(bx - nx, by - ny), (tx, ty), (bx + nx, by + ny)])
+    return tufts
+
+
 def hair_back(pen, cut, hair, cx, cy, s):
     if cut == "bob":
         pen.fill(pen.rr(cx - 1.18 * s, cy - 1.16 * s, cx + 1.18 * s, cy + 0.9 * s, (1.1 * s, 1.1 * s, 0.35 * s, 0.35 * s)), hair)
@@ -408,7 +421,7 @@ def hair_front(pen, cut, hair, cx, cy, s):
     if cut == "player":
         cap = pen.ell(cx, cy - 0.34 * s, 1.1 * s, 0.84 * s)
         fringe = Diff(cap, pen.ell(cx + 0.16 * s, cy + 0.52 * s, 1.22 * s, 0.8 * s))
-        tufts = [pen.rpoly(points, 0.07 * s) for points in home.player_tufts(cx, cy, s)]
+        tufts = [pen.rpoly(points, 0.07 * s) for points in player_tufts(cx, cy, s)]
         pen.lit(union([fringe] + tufts), hair, 2.5)
         pen.fill(pen.arc(cx - 0.15 * s, cy - 0.3 * s, 0.7 * s, 215, 260, 0.08 * s), shine)
     elif cut == "neat":
@@ -966,6 +979,347 @@ def career_figure(look, p):
 
 
 # ---------------------------------------------------------------------------------------------
+# The careers' card pictures and lobby heads: the career's figure in its first pose, larger and
+# cut off at the waist, over a ground of the career's colour and a hint of where it works.
+
+# (ground colour, backdrop) by career number.
+GROUNDS = {
+    1: ("#E4F1E0", "home"), 2: ("#FFE7C7", "city"), 3: ("#FFF0C9", "city"), 4: ("#E6DDF5", "stage"),
+    5: ("#DDE8F3", "factory"), 6: ("#EDE4FA", "screen"), 7: ("#E6E4F7", "office"), 8: ("#DDEFF7", "office"),
+    9: ("#DCE3EF", "office"), 10: ("#FFE0EC", "stage"), 11: ("#DDF3EE", "screen"),
+}
+
+
+def backdrop(cv, kind, w, h, ground):
+    deep = dark(ground, 0.1)
+    if kind == "city":
+        dice = Dice(23)
+        x = -4.0
+        while x < w:
+            bw, bh = dice.between(0.12, 0.2) * w, dice.between(0.25, 0.5) * h
+            cv.draw(RRect(x, h * 0.78 - bh, x + bw, h, (4, 4, 0, 0)), light(deep, 0.25))
+            for j in range(int(bh / (h * 0.08))):
+                cv.draw(Rect(x + bw * 0.3, h * 0.78 - bh + h * 0.04 + j * h * 0.08, x + bw * 0.7,
+                             h * 0.78 - bh + h * 0.07 + j * h * 0.08), WHITE, 0.7)
+            x += bw + w * 0.02
+        cv.draw(Ellipse(w * 0.82, h * 0.18, w * 0.08), "#FFF6D6")
+    elif kind == "stage":
+        for fx, tilt in ((0.12, 0.5), (0.88, -0.5)):
+            cv.draw(Polygon([(w * fx - w * 0.03, 0), (w * fx + w * 0.03, 0),
+                             (w * (0.5 - tilt * 0.1) + w * 0.2, h), (w * (0.5 - tilt * 0.1) - w * 0.2, h)]), WHITE, 0.35)
+        for i in range(7):
+            cv.draw(Ellipse(w * (0.08 + i * 0.14), h * 0.06, w * 0.03), GOLD_LIGHT)
+        cv.draw(Rect(0, h * 0.86, w, h), deep)
+    elif kind == "factory":
+        for gx, gy, r in ((0.16, 0.22, 0.13), (0.86, 0.34, 0.1), (0.8, 0.12, 0.06)):
+            teeth = union([RRect(w * gx - r * w * 0.22, h * gy - r * w * 1.25, w * gx + r * w * 0.22, h * gy + r * w * 1.25, 2),
+                           RRect(w * gx - r * w * 1.25, h * gy - r * w * 0.22, w * gx + r * w * 1.25, h * gy + r * w * 0.22, 2),
+                           art.oval(w * gx, h * gy, r * w * 1.25, r * w * 0.22, 45, 24),
+                           art.oval(w * gx, h * gy, r * w * 1.25, r * w * 0.22, -45, 24),
+                           Ellipse(w * gx, h * gy, r * w)])
+            cv.draw(Diff(teeth, Ellipse(w * gx, h * gy, r * w * 0.45)), light(deep, 0.2))
+    elif kind == "office":
+        art.office_window_city(cv, w * 0.1, h * 0.1, w * 0.9, h * 0.6)
+    elif kind == "screen":
+        for i, (fx, fy, r) in enumerate(((0.14, 0.16, 0.06), (0.86, 0.2, 0.05), (0.1, 0.52, 0.04), (0.9, 0.56, 0.05))):
+            pen = Pen(cv)
+            heart(pen, w * fx, h * fy, r * w * 2, (CORAL, "#FFB4A8", "#F7A8C8", CORAL)[i])
+        cv.draw(RRect(w * 0.7, h * 0.04, w * 0.96, h * 0.14, 8), RED)
+        cv.draw(Ellipse(w * 0.75, h * 0.09, w * 0.018), WHITE)
+    else:
+        cv.draw(RRect(w * 0.06, h * 0.1, w * 0.4, h * 0.5, 6), WHITE)
+        cv.draw(RRect(w * 0.09, h * 0.14, w * 0.37, h * 0.46, 4), "#CFE8F7")
+        art.plant(cv, w * 0.84, h * 0.62, w * 0.12)
+
+
+def career_tile(n, look, p, size, k, head_y, radius):
+    ground, kind = GROUNDS[n]
+
+    def make():
+        cv = Canvas(size, size)
+        tile = RRect(3, 3, size - 3, size - 3, radius)
+        cv.draw(tile, VGrad(3, size, light(ground, 0.45), ground))
+        with cv.clip(tile):
+            backdrop(cv, kind, size, size, ground)
+            draw_figure(Pen(cv, k, size / 2, head_y - k * HEAD_Y), look, p, shadow=False)
+        return cv
+    return make
+
+
+# ---------------------------------------------------------------------------------------------
+# The flat's visitors, carriers and workers: figures of the same make at 180 x 240, standing on
+# the floor line at the bottom centre, one folder per figure and a picture per clip.
+
+AMPH_W, AMPH_H = 180, 240
+AMPH_K = 0.86
+
+
+def amph_figure(look, p, dx=0.0, extra=None):
+    def make():
+        cv = Canvas(AMPH_W, AMPH_H)
+        pen = Pen(cv, AMPH_K, AMPH_W / 2 + dx * AMPH_K, AMPH_H - 5)
+        if extra:
+            extra(cv, pen, p)
+        draw_figure(pen, look, p)
+        return cv
+    return make
+
+
+def held_box(pen, p):
+    b = p["bob"]
+    lx, ly = up(p["l"], b)
+    rx, ry = up(p["r"], b)
+    top = min(ly, ry)
+    cardboard(pen, lx - 6, top - 42, rx + 6, top + 12)
+
+
+def speech(pen, p):
+    if p.get("talk"):
+        x, y = 58, -252 + p["bob"]
+        pen.fill(pen.rr(x - 30, y - 18, x + 30, y + 18, 16), WHITE)
+        pen.fill(pen.poly([(x - 16, y + 12), (x - 4, y + 14), (x - 24, y + 30)]), WHITE)
+        for i in (-1, 0, 1):
+            pen.fill(pen.ell(x + i * 14, y, 4.5), (CORAL, GOLD_DEEP, SKY_DEEP)[i + 1])
+
+
+def fruit_bag(pen, p):
+    b = p["bob"]
+    hx, hy = up(p["l"], b)
+    for i, (fx, c) in enumerate(((-12, "#F0564A"), (0, GOLD), (11, "#7CC08A"))):
+        pen.lit(pen.ell(hx + fx, hy + 12 - (i % 2) * 5, 9), c, 2)
+    pen.lit(pen.rpoly([(hx - 22, hy + 14), (hx + 22, hy + 14), (hx + 18, hy + 46), (hx - 18, hy + 46)], 4), "#FFF6EA", 2)
+    pen.fill(pen.arc(hx, hy + 14, 14, 180, 360, 3), "#E8D8CA")
+    speech(pen, p)
+
+
+def food_box(pen, p):
+    b = p["bob"]
+    x, y = up(p["r"], b)
+    pen.lit(pen.rr(x - 4, y - 40, x + 46, y + 8, 6), GOLD, 3)
+    pen.fill(pen.rr(x + 2, y - 34, x + 40, y - 22, 3), WHITE)
+    pen.fill(pen.ell(x + 21, y - 4, 8), "#F29E4C")
+    pen.fill(pen.rr(x + 17, y - 9, x + 25, y + 1, 1), WHITE)
+
+
+def hammer(pen, p):
+    b = p["bob"]
+    hx, hy = up(p["r"], b)
+    hp = pen.turned(p["swing"], hx, hy)
+    hp.lit(hp.rr(hx - 4, hy - 46, hx + 4, hy + 12, 3), WOOD, 1.5)
+    hp.lit(hp.rr(hx - 20, hy - 58, hx + 16, hy - 42, 3), "#8C97A6", 2)
+    if p.get("bang"):
+        for a in (-40, -10, 20):
+            r = math.radians(a)
+            pen.fill(pen.ln(86 + 10 * math.cos(r), -40 + 10 * math.sin(r), 86 + 22 * math.cos(r), -40 + 22 * math.sin(r), 3.5),
+                     GOLD_DEEP)
+    # The board being nailed, on the floor beside the worker.
+    pen.lit(pen.rr(44, -28, 100, -6, 3), WOOD, 2)
+    pen.fill(pen.ln(58, -17, 90, -17, 1.5), WOOD_DEEP)
+    pen.lit(pen.rr(70, -36 if not p.get("bang") else -30, 74, -22, 1), "#8C97A6", 1)
+
+
+def dog(cv, pen, p):
+    """The old man's little dog beside him, on its lead."""
+    walking = p.get("walking")
+    x, y = 62, 0
+    body = "#E3B27E"
+    pen.fill(pen.ell(x, y - 3, 30, 5), TEXT, 0.12)
+    legs = ((-16, -4), (-8, 4), (8, -4), (16, 4)) if walking else ((-14, 0), (-8, 0), (10, 0), (16, 0))
+    for lx, swing in legs:
+        pen.lit(pen.ln(x + lx, y - 22, x + lx + swing, y - 5, 7), dark(body, 0.1), 1.5)
+    tail_up = -36 if walking else -28
+    pen.fill(pen.pl([(x - 20, y - 28), (x - 30, y + tail_up + 4), (x - 26, y + tail_up)], 6), body)
+    pen.lit(pen.ell(x, y - 28, 24, 13), body, 2.5)
+    hy = -44 if walking else -48
+    pen.lit(pen.ell(x + 22, y + hy, 15, 14), body, 2.5)
+    for side in (-1, 1):
+        pen.lit(pen.ell(x + 22 + side * 11, y + hy - 4, 6, 10), dark(body, 0.2), 1.5)
+    pen.fill(pen.ell(x + 22, y + hy + 6, 7, 5), "#FFF1E0")
+    pen.fill(pen.ell(x + 22, y + hy + 3, 2.6, 2), TEXT)
+    for side in (-1, 1):
+        pen.fill(pen.ell(x + 22 + side * 5.5, y + hy - 2, 2.2, 2.6), TEXT)
+    pen.fill(pen.rr(x + 12, y + hy + 10, x + 32, y + hy + 14, 2), RED)
+    # The lead from the collar up to the old man's hand.
+    hx, hy2 = up(p["r"], p["bob"])
+    pen.fill(pen.pl([(hx, hy2), ((hx + x + 22) / 2, (hy2 + y + hy + 12) / 2 + 12), (x + 22, y + hy + 12)], 2.2), RED_DEEP)
+
+
+def lucky_cat(paw_up):
+    """The beckoning cat ornament, its raised paw up or down."""
+    def make():
+        cv = Canvas(AMPH_W, AMPH_H)
+        pen = Pen(cv, 1.0, AMPH_W / 2, AMPH_H - 6)
+        white, red = "#FFFDF8", "#F0564A"
+        pen.fill(pen.ell(0, -3, 56, 8), TEXT, 0.13)
+        pen.lit(pen.rr(-58, -36, 58, 0, 8), red, 3)
+        pen.fill(pen.rr(-58, -36, 58, -30, (8, 8, 0, 0)), GOLD)
+        pen.lit(pen.ell(0, -80, 50, 52), white, 4)
+        pen.lit(pen.ell(-30, -44, 18, 12), white, 2)
+        pen.lit(pen.ell(30, -44, 18, 12), white, 2)
+        coin = pen.rr(-24, -96, 24, -58, 10)
+        pen.lit(coin, GOLD, 3)
+        pen.fill(pen.rr(-17, -89, 17, -65, 7), GOLD_LIGHT)
+        pen.fill(pen.rr(-3, -86, 3, -68, 1.5), GOLD_DEEP)
+        pen.lit(pen.ell(-40, -98, 14), white, 2)
+        for side in (-1, 1):
+            pen.lit(pen.poly([(side * 50, -208), (side * 42, -178), (side * 18, -194)]), white, 2)
+            pen.fill(pen.poly([(side * 44, -198), (side * 40, -184), (side * 26, -192)]), "#FFC4B6")
+        pen.lit(pen.ell(0, -160, 52, 44), white, 4)
+        pen.fill(pen.rr(-34, -124, 34, -114, 5), red)
+        pen.lit(pen.ell(0, -110, 9), GOLD, 2)
+        for side in (-1, 1):
+            pen.fill(pen.arc(side * 20, -162, 9, 200, 340, 3.5), TEXT)
+            pen.fill(pen.ell(side * 32, -146, 8, 4.5), BLUSH)
+            for dy in (-4, 4):
+                pen.fill(pen.ln(side * 40, -150 + dy, side * 60, -152 + dy * 2, 1.6), "#C9B6A6")
+        pen.fill(pen.ell(0, -150, 3.5, 2.6), "#F28C82")
+        pen.fill(pen.arc(-5, -146, 5, 20, 160, 2), TEXT)
+        pen.fill(pen.arc(5, -146, 5, 20, 160, 2), TEXT)
+        pen.fill(pen.ell(-24, -186, 9, 5), GOLD)
+        pen.fill(pen.ell(16, -192, 6, 4), "#8A5A44")
+        # The beckoning paw, over the cheek when raised.
+        if paw_up:
+            pen.lit(pen.rr(34, -206, 64, -132, 15), white, 3)
+            pen.fill(pen.ell(49, -198, 9, 7), "#FFC4B6")
+        else:
+            pen.lit(pen.rr(34, -128, 64, -84, 15), white, 3)
+            pen.fill(pen.ell(49, -92, 9, 6), "#FFC4B6")
+        return cv
+    return make
+
+
+def smoke(step):
+    """A white puff of dust that grows through the three clips."""
+    def make():
+        cv = Canvas(AMPH_W, AMPH_H)
+        pen = Pen(cv, 1.0, AMPH_W / 2, AMPH_H - 8)
+        grow = (0.5, 0.78, 1.0)[step]
+        puffs = ((0, -40, 40), (-42, -26, 28), (44, -28, 30), (-22, -74, 30), (26, -78, 32), (0, -108, 26),
+                 (-56, -56, 18), (60, -60, 20))
+        count = (4, 6, 8)[step]
+        shape = union([pen.ell(x * grow, y * grow, r * grow) for x, y, r in puffs[:count]])
+        pen.fill(shifted(shape, 3, 4), "#D9D2CC", 0.5)
+        lit(cv, shape, "#FFFFFF", 5 * grow)
+        pen.fill(Diff(shape, shifted(shape, -6 * grow, -6 * grow)), "#EDE7E2")
+        if step == 2:
+            for x, y, r in ((-76, -110, 7), (78, -122, 6), (-60, -150, 5), (66, -160, 4)):
+                pen.fill(pen.ell(x, y, r), WHITE, 0.8)
+        return cv
+    return make
+
+
+def coins_burst():
+    def make():
+        cv = Canvas(AMPH_W, AMPH_W)
+        c = AMPH_W / 2
+        pen = Pen(cv, 1.0, c, c)
+        pen.fill(pen.ell(0, 0, 80), Glow(c, c, 80, GOLD_LIGHT, 0.8))
+        for i in range(8):
+            a = math.radians(-90 + i * 45)
+            pen.fill(pen.ln(28 * math.cos(a), 28 * math.sin(a), 76 * math.cos(a), 76 * math.sin(a), 5), GOLD_LIGHT)
+        for x, y, r in ((0, 0, 30), (-46, -30, 18), (48, -26, 20), (-40, 40, 16), (44, 44, 17), (2, -60, 14)):
+            pen.fill(pen.ell(x + 1.5, y + 3, r), GOLD_DEEP)
+            pen.fill(pen.ell(x, y, r), GOLD)
+            pen.fill(pen.ell(x, y, r * 0.74), "#FFD873")
+            pen.fill(pen.star(x, y + r * 0.04, r * 0.46, r * 0.2), GOLD_DEEP)
+            pen.fill(pen.arc(x, y, r * 0.86, 200, 250, r * 0.12), "#FFF3C4")
+        return cv
+    return make
+
+
+def shine():
+    def make():
+        cv = Canvas(AMPH_W, AMPH_W)
+        c = AMPH_W / 2
+        pen = Pen(cv, 1.0, c, c)
+        pen.fill(pen.ell(0, 0, 86), Glow(c, c, 86, "#FFF2B8", 1.0))
+        for i in range(12):
+            a0 = math.radians(i * 30 - 4)
+            a1 = math.radians(i * 30 + 4)
+            pen.fill(pen.poly([(0, 0), (84 * math.cos(a0), 84 * math.sin(a0)), (84 * math.cos(a1), 84 * math.sin(a1))]),
+                     GOLD_LIGHT, 0.55)
+        sparkle(pen, 0, 0, 40, GOLD)
+        sparkle(pen, 0, 0, 22, "#FFF3C4")
+        for x, y, r in ((-54, -44, 12), (56, -50, 9), (50, 52, 11), (-50, 50, 8)):
+            sparkle(pen, x, y, r, GOLD)
+        return cv
+    return make
+
+
+COURIERS = (("amph_1a", "#F29E4C", "#5B8FD6"), ("amph_1b", "#5FAE74", "#FFFFFF"), ("amph_1c", "#E0584C", GOLD))
+
+
+def courier_look(jacket, cap):
+    return {"top": jacket, "legs": "#4A5568", "hat": "cap", "hat_colour": cap, "badge": CORAL if cap == WHITE else WHITE,
+            "outfit": courier_vest, "held": held_parcel, "shoes": WHITE, "hair": "#3A2E2A"}
+
+
+DANCER = {"cut": "ponytail", "hair": "#3A2E2A", "top": "#FF8A80", "legs": "#4A5568", "shorts": True, "socks": WHITE,
+          "short_sleeves": True, "outfit": tee, "shoes": "#FFFFFF", "hat": "headband", "hat_colour": GOLD}
+NEIGHBOUR = {"cut": "bob", "hair": "#6B4A3E", "top": "#E3A86F", "legs": "#8F9DB0", "outfit": tee, "held": fruit_bag,
+             "shoes": "#8A5A44"}
+OLD_MAN = {"cut": "grey", "hair": "#E6E1DC", "top": "#A7896F", "legs": "#6B5B52", "moustache": "#E6E1DC",
+           "outfit": tee, "shoes": "#5C4A44"}
+RIDER = {"cut": "bob", "hair": "#3A2E2A", "top": GOLD, "legs": "#4A5568", "hat": "scooter", "hat_colour": "#FFB74D",
+         "outfit": courier_vest, "held": food_box, "shoes": WHITE}
+GUITAR_TEEN = {"cut": "player", "hair": "#2F2A33", "top": "#5FAE74", "legs": DENIM, "outfit": it_hoodie,
+               "held": held_guitar, "shoes": WHITE}
+JOGGER = {"cut": "buzz", "hair": "#3A2E2A", "top": "#8EC5E8", "legs": "#4A5568", "shorts": True, "short_sleeves": True,
+          "hat": "headband", "hat_colour": CORAL, "outfit": tee, "shoes": CORAL, "socks": WHITE}
+WALKER = {"cut": "long", "hair": "#8A5A44", "top": "#FFB4A8", "skirt": "#8EC5E8", "outfit": tee, "shoes": "#8A5A44"}
+MOVERS = (("amph_move1", "#4F7FB8", GOLD), ("amph_move2", "#5FAE74", "#FFFFFF"))
+HAMMERER = {"top": "#F2A65A", "legs": "#4F7FB8", "short_sleeves": True, "hat": "helmet", "outfit": overalls,
+            "held": hammer, "shoes": "#6B4A3E", "hair": "#3A2E2A", "gloves": "#F6EFE6"}
+
+WALK = (pose(feet=((-26, 0), (24, 0)), l=(-50, -94), r=(36, -78)),
+        pose(feet=((-9, 0), (10, -12)), l=(-36, -78), r=(50, -94), bob=-4))
+CARRY = (pose(feet=((-26, 0), (24, 0)), l=(-38, -96), r=(38, -96), tilt=4),
+         pose(feet=((-9, 0), (10, -12)), l=(-38, -100), r=(38, -100), bob=-4, tilt=-4))
+
+
+def mover_look(overall, cap):
+    return {"top": "#F6EFE6", "legs": overall, "short_sleeves": True, "hat": "cap", "hat_colour": cap,
+            "outfit": overalls, "held": held_box, "shoes": "#6B4A3E", "hair": "#3A2E2A", "gloves": "#F6EFE6"}
+
+
+AMPH = (
+    [(group, "idle", amph_figure(courier_look(jacket, cap), pose(l=(-34, -96), r=(34, -96))))
+     for group, jacket, cap in COURIERS]
+    + [(group, "act", amph_figure(courier_look(jacket, cap),
+                                   pose(l=(-36, -112), r=(62, -160), rg="open", eyes="happy", mouth="open",
+                                        box_under=True, arms_over=True, tilt=6)))
+       for group, jacket, cap in COURIERS]
+    + [("amph_2", "idle", lucky_cat(False)), ("amph_2", "act", lucky_cat(True))]
+    + [("amph_3", "idle", amph_figure(DANCER, pose(l=(-34, -96), r=(44, -150), rg="peace", arms_over=True, tilt=5))),
+       ("amph_3", "act", amph_figure(DANCER, pose(l=(-64, -196), r=(66, -196), lg="open", rg="open", feet=((-30, 0), (34, -26)),
+                                                  eyes="happy", mouth="open", arms_over=True, tilt=-8, bob=-6)))]
+    + [("amph_4", "idle", amph_figure(NEIGHBOUR, pose(l=(-40, -92)))),
+       ("amph_4", "chat", amph_figure(NEIGHBOUR, pose(l=(-40, -92), r=(62, -172), rg="open", eyes="happy", mouth="open",
+                                                     arms_over=True, tilt=6, talk=True), dx=-14))]
+    + [("amph_5", "idle", amph_figure(OLD_MAN, pose(r=(40, -92), eyes="happy"), dx=-34, extra=dog)),
+       ("amph_5", "act", amph_figure(OLD_MAN, pose(r=(44, -98), l=(-46, -92), feet=((-22, 0), (18, 0)), walking=True,
+                                                  tilt=4), dx=-34, extra=dog))]
+    + [("amph_6", "idle", amph_figure(RIDER, pose(r=(34, -100)), dx=-16)),
+       ("amph_6", "act", amph_figure(RIDER, pose(r=(34, -100), l=(-62, -170), lg="open", eyes="wink", mouth="open",
+                                                arms_over=True, tilt=-6), dx=-10))]
+    + [("amph_7", "idle", amph_figure(GUITAR_TEEN, pose(l=(-4, -98), r=(44, -126)))),
+       ("amph_7", "act", amph_figure(GUITAR_TEEN, pose(l=(-14, -114), r=(44, -130), eyes="closed", mouth="open", tilt=7,
+                                                       notes=True, bob=-3)))]
+    + [("amph_8", "idle", amph_figure(JOGGER, pose(l=(-40, -100), r=(40, -100)))),
+       ("amph_8", "act", amph_figure(JOGGER, pose(l=(-52, -120), r=(42, -92), feet=((-28, -4), (26, -22)), bob=-6,
+                                                 eyes="happy", mouth="open", tilt=-5)))]
+    + [("amph_walk", name, amph_figure(WALKER, p)) for name, p in zip(("walk1", "walk2"), WALK)]
+    + [(group, name, amph_figure(mover_look(overall, cap), p))
+       for group, overall, cap in MOVERS for name, p in zip(("walk1", "walk2"), CARRY)]
+    + [("amph_hammer", "hit1", amph_figure(HAMMERER, pose(r=(50, -150), swing=-50, mouth="flat", gaze=1, arms_over=True), dx=-24)),
+       ("amph_hammer", "hit2", amph_figure(HAMMERER, pose(r=(52, -82), swing=40, bang=True, eyes="closed", mouth="open",
+                                                         gaze=1), dx=-24))]
+    + [("amph_smoke", f"puff{i + 1}", smoke(i)) for i in range(3)]
+    + [("amph_reward", "coins", coins_burst()), ("amph_reward", "shine", shine())]
+)
+
+
+# ---------------------------------------------------------------------------------------------
 # (group, name, drawing, edged): the group and name are the ones the screens and tables ask
 # for; an edged picture gets the soft outline that lets a figure stand on anything.
 
@@ -974,6 +1328,11 @@ EDGE = "#6D5A53"
 PICTURES = (
     [(f"jobfigure_s{n}", name, career_figure(look, p), True)
      for n, _, look, poses in CAREERS for name, p in zip(POSE_NAMES, poses)]
+    + [("jobbigicon", "工作图标" + job, career_tile(n, look, poses[0], 200, 0.95, 76, 36), False)
+       for n, job, look, poses in CAREERS if n]
+    + [("LobbyProfessionsIcon", job, career_tile(n, look, poses[0], 120, 0.7, 55, 28), False)
+       for n, job, look, poses in CAREERS if n]
+    + [(group, name, make, group not in ("amph_smoke", "amph_reward")) for group, name, make in AMPH]
 )
 
 
