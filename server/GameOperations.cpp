@@ -123,6 +123,7 @@ const GameOperations::Operation* GameOperations::Find(std::string_view path) {
         {"get-arch-v", &GameOperations::RunGetArchiveVersion, &CodedAnswer<quistel::Archive>},
         {"get-archive", &GameOperations::RunGetArchive, &CodedAnswer<quistel::Archive>},
         {"save-archive", &GameOperations::RunSaveArchive, &CodedAnswer<quistel::RCode>},
+        {"redeem-code", &GameOperations::RunRedeemCode, &CodedAnswer<quistel::RRedeemCode>},
     };
     for (const Operation& operation : kOperations)
         if (operation.path == path) return &operation;

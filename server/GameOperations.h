@@ -16,7 +16,7 @@ class ServerMetrics;
 class ServerStore;
 class UserAuth;
 
-// The seven operations of the game server, apart from HTTP: an operation's path and request
+// The eight operations of the game server, apart from HTTP: an operation's path and request
 // body in, its answer body and result code out.
 class GameOperations {
   public:
@@ -50,6 +50,8 @@ class GameOperations {
     Answer RunGetArchiveVersion(const std::string& body, const std::string& address);
     Answer RunGetArchive(const std::string& body, const std::string& address);
     Answer RunSaveArchive(const std::string& body, const std::string& address);
+    // In RedeemCodeOperation.cpp.
+    Answer RunRedeemCode(const std::string& body, const std::string& address);
     // The code a request is refused with before the work: a time out of the window, or too
     // many from its address; Suc when neither.
     int Admit(RequestKind kind, std::int64_t requestTime, const std::string& address) const;

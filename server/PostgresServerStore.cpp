@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "platform/Log.h"
@@ -123,6 +124,71 @@ BEGIN
 END
 $$;
 )sql"},
+    // The redeem codes and their redemptions. A redemption locks its code's row, so the
+    // redemptions of one code wait for each other on every server of this database while
+    // the limits are checked and the count goes up.
+    {4, R"sql(
+CREATE TABLE redeem_codes (
+    code            text   PRIMARY KEY,
+    rewards         text   NOT NULL,
+    max_redemptions bigint NOT NULL DEFAULT 0,
+    valid_from      bigint NOT NULL DEFAULT 0,
+    valid_until     bigint NOT NULL DEFAULT 0,
+    created         bigint NOT NULL,
+    redemptions     bigint NOT NULL DEFAULT 0
+);
+CREATE TABLE redemptions (
+    code       text    NOT NULL REFERENCES redeem_codes(code),
+    uid        integer NOT NULL REFERENCES accounts(uid),
+    request_id text    NOT NULL,
+    redeemed   bigint  NOT NULL,
+    rewards    text    NOT NULL,
+    PRIMARY KEY (code, uid)
+);
+CREATE FUNCTION quistel_redeem(p_uid integer, p_code text, p_request text, p_now bigint,
+    OUT verdict text, OUT paid text)
+LANGUAGE plpgsql AS $$
+DECLARE
+    stored redeem_codes%ROWTYPE;
+    earlier redemptions%ROWTYPE;
+BEGIN
+    paid := '';
+    SELECT * INTO stored FROM redeem_codes WHERE code = p_code FOR UPDATE;
+    IF NOT FOUND THEN
+        verdict := 'unknown';
+        RETURN;
+    END IF;
+    SELECT * INTO earlier FROM redemptions WHERE code = p_code AND uid = p_uid;
+    IF FOUND THEN
+        IF earlier.request_id = p_request THEN
+            verdict := 'paid-before';
+            paid := earlier.rewards;
+        ELSE
+            verdict := 'used';
+        END IF;
+        RETURN;
+    END IF;
+    IF stored.valid_from <> 0 AND p_now < stored.valid_from THEN
+        verdict := 'not-yet-valid';
+    ELSIF stored.valid_until <> 0 AND p_now >= stored.valid_until THEN
+        verdict := 'expired';
+    ELSIF stored.max_redemptions <> 0 AND stored.redemptions >= stored.max_redemptions THEN
+        verdict := 'used-up';
+    ELSE
+        PERFORM 1 FROM accounts WHERE uid = p_uid;
+        IF NOT FOUND THEN
+            verdict := 'missing';
+            RETURN;
+        END IF;
+        INSERT INTO redemptions (code, uid, request_id, redeemed, rewards)
+            VALUES (p_code, p_uid, p_request, p_now, stored.rewards);
+        UPDATE redeem_codes SET redemptions = redemptions + 1 WHERE code = p_code;
+        verdict := 'paid';
+        paid := stored.rewards;
+    END IF;
+END
+$$;
+)sql"},
 };
 
 struct Statement {
@@ -144,6 +210,13 @@ constexpr Statement kStatements[] = {
      "text_bytes FROM archives WHERE uid = $1 ORDER BY version DESC"},
     {"save_archive", "SELECT quistel_save_archive($1, $2, $3, $4, $5, $6, $7, $8)"},
     {"select_schema", "SELECT max(version) FROM schema_version"},
+    {"insert_code",
+     "INSERT INTO redeem_codes (code, rewards, max_redemptions, valid_from, valid_until, created) "
+     "VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (code) DO NOTHING"},
+    {"select_codes",
+     "SELECT code, rewards, max_redemptions, valid_from, valid_until, created, redemptions FROM "
+     "redeem_codes ORDER BY code"},
+    {"redeem", "SELECT verdict, paid FROM quistel_redeem($1, $2, $3, $4)"},
 };
 
 std::string Trimmed(const char* text) {
@@ -669,6 +742,57 @@ ServerStore::Status PostgresServerStore::SaveArchive(std::int32_t uid,
     if (outcome == "outdated") return Status::Outdated;
     if (outcome == "missing") return Status::Missing;
     return Status::Failed;
+}
+
+ServerStore::Found<bool> PostgresServerStore::AddRedeemCode(const RedeemCodeRecord& code) {
+    const Result result = Commit({"insert_code",
+                                  {code.code, code.rewards, std::to_string(code.maxRedemptions),
+                                   std::to_string(code.validFrom), std::to_string(code.validUntil),
+                                   std::to_string(code.created)},
+                                  0,
+                                  "adding a redeem code",
+                                  {}});
+    if (!result.ok) return {};
+    return {Status::Ok, std::string(PQcmdTuples(result.result)) == "1"};
+}
+
+ServerStore::Found<std::vector<RedeemCodeRecord>> PostgresServerStore::RedeemCodes() {
+    const Result result = Run("select_codes", {}, "reading the redeem codes");
+    if (!result.ok) return {};
+    std::vector<RedeemCodeRecord> codes;
+    for (int row = 0; row < result.Rows(); ++row)
+        codes.push_back({result.Text(row, 0), result.Text(row, 1), result.Number(row, 2),
+                         result.Number(row, 3), result.Number(row, 4), result.Number(row, 5),
+                         result.Number(row, 6)});
+    return {Status::Ok, std::move(codes)};
+}
+
+ServerStore::Found<CodeRedemption> PostgresServerStore::Redeem(std::int32_t uid,
+                                                               const std::string& code,
+                                                               const std::string& requestId,
+                                                               std::int64_t now) {
+    // A transaction of its own on a connection of the pool, outside the batches: it locks its
+    // code's row, which the batches' order of accounts knows nothing of, so in a batch it
+    // could wait on another server's batch that waits on it.
+    const Result result = Run("redeem", {std::to_string(uid), code, requestId, std::to_string(now)},
+                              "redeeming a code");
+    if (result.Rows() != 1) return {};
+    using Verdict = CodeRedemption::Verdict;
+    static constexpr std::pair<std::string_view, Verdict> kVerdicts[] = {
+        {"paid", Verdict::Paid},
+        {"paid-before", Verdict::PaidBefore},
+        {"unknown", Verdict::Unknown},
+        {"used", Verdict::Used},
+        {"not-yet-valid", Verdict::NotYetValid},
+        {"expired", Verdict::Expired},
+        {"used-up", Verdict::UsedUp},
+    };
+    const std::string verdict = result.Text(0, 0);
+    if (verdict == "missing") return {Status::Missing, {}};
+    for (const auto& [name, value] : kVerdicts)
+        if (name == verdict) return {Status::Ok, {value, result.Text(0, 1)}};
+    Log::Get().error("server database: a redemption ended in an unknown way");
+    return {};
 }
 
 bool PostgresServerStore::Reachable() {

@@ -42,6 +42,10 @@ class PostgresServerStore : public ServerStore {
     Found<StoredArchive> LoadArchive(std::int32_t uid) override;
     Found<std::vector<StoredArchive>> Archives(std::int32_t uid) override;
     Status SaveArchive(std::int32_t uid, const StoredArchive& archive) override;
+    Found<bool> AddRedeemCode(const RedeemCodeRecord& code) override;
+    Found<std::vector<RedeemCodeRecord>> RedeemCodes() override;
+    Found<CodeRedemption> Redeem(std::int32_t uid, const std::string& code,
+                                 const std::string& requestId, std::int64_t now) override;
     bool Reachable() override;
 
   private:

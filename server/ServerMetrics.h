@@ -19,9 +19,9 @@ namespace quistel {
 class ServerMetrics {
   public:
     // The operations and the server's own pages; any other path counts as "other".
-    static constexpr std::array<std::string_view, 10> kOperations = {
-        "init",        "visitor-reg",  "wx-verify", "cid-check", "get-arch-v",
-        "get-archive", "save-archive", "health",    "metrics",   "other"};
+    static constexpr std::array<std::string_view, 11> kOperations = {
+        "init",         "visitor-reg", "wx-verify", "cid-check", "get-arch-v", "get-archive",
+        "save-archive", "redeem-code", "health",    "metrics",   "other"};
 
     // An answer given: of an operation with its result code, or (code nullopt) an HTTP
     // answer with no result code of its status; took is from the request's first byte.

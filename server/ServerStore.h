@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "server/RedeemCodeRecord.h"
 #include "server/StoreSettings.h"
 
 namespace quistel {
@@ -40,7 +41,7 @@ class ServerStore {
 
     // The version of the tables this server makes and reads; a store of a later one is
     // refused, an earlier one brought up to it at opening.
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
 
     // Opens the store at location (a SQLite file, made when missing, or a "postgresql://"
     // address), makes or brings up its tables and takes its password key. Null, with the
@@ -69,6 +70,18 @@ class ServerStore {
     // write are one transaction, so two uploads that meet, on one server or two, cannot both
     // pass the check. The oldest archives past the history's length go.
     virtual Status SaveArchive(std::int32_t uid, const StoredArchive& archive) = 0;
+
+    // Adds a redeem code: Ok with true, or with false when there is one of that code already
+    // (which stays as it was).
+    virtual Found<bool> AddRedeemCode(const RedeemCodeRecord& code) = 0;
+    // Every redeem code with the number of its redemptions, in the order of their codes.
+    virtual Found<std::vector<RedeemCodeRecord>> RedeemCodes() = 0;
+    // Redeems the code for the account at time now under the game's request id. An account
+    // redeems a code once; the same account, code and request id again is PaidBefore with the
+    // rewards it was paid. The checks and the redemption are one transaction, so two requests
+    // that meet, on one server or two, never pass the total together. Missing for no account.
+    virtual Found<CodeRedemption> Redeem(std::int32_t uid, const std::string& code,
+                                         const std::string& requestId, std::int64_t now) = 0;
 
     // Whether the store answers a read now (the server's health).
     virtual bool Reachable() = 0;

@@ -9,10 +9,13 @@
 
 #include "platform/Log.h"
 #include "server/ArchivePacking.h"
+#include "server/SqliteStatement.h"
 
 namespace quistel {
 
 namespace {
+
+using namespace sqlite;
 
 // Marks a database file as the server's ("QSTS"), so pointing --db at some other SQLite
 // file is refused instead of writing tables into it.
@@ -23,7 +26,8 @@ constexpr int kBusyTimeoutMs = 5000;
 // Each step brings the tables from the version before it to its own. Version 1 kept one
 // archive per account and the passwords as they were sent; version 2 keeps a history of
 // archives, the key's fingerprint and enciphered passwords; version 3 keeps new archives
-// packed (ArchivePacking), with the length of their text (0: the archive is its text).
+// packed (ArchivePacking), with the length of their text (0: the archive is its text);
+// version 4 keeps the redeem codes and their redemptions.
 struct Migration {
     int to;
     const char* sql;
@@ -65,37 +69,26 @@ ALTER TABLE archive_history RENAME TO archives;
     {3, R"sql(
 ALTER TABLE archives ADD COLUMN text_bytes INTEGER NOT NULL DEFAULT 0;
 )sql"},
+    {4, R"sql(
+CREATE TABLE redeem_codes (
+    code            TEXT    PRIMARY KEY,
+    rewards         TEXT    NOT NULL,
+    max_redemptions INTEGER NOT NULL DEFAULT 0,
+    valid_from      INTEGER NOT NULL DEFAULT 0,
+    valid_until     INTEGER NOT NULL DEFAULT 0,
+    created         INTEGER NOT NULL,
+    redemptions     INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE redemptions (
+    code       TEXT    NOT NULL REFERENCES redeem_codes(code),
+    uid        INTEGER NOT NULL REFERENCES accounts(uid),
+    request_id TEXT    NOT NULL,
+    redeemed   INTEGER NOT NULL,
+    rewards    TEXT    NOT NULL,
+    PRIMARY KEY (code, uid)
+);
+)sql"},
 };
-
-// Resets a statement and drops its bindings when a call is done with it, however it ends.
-class StatementUse {
-  public:
-    explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
-    ~StatementUse() {
-        sqlite3_reset(statement_);
-        sqlite3_clear_bindings(statement_);
-    }
-    StatementUse(const StatementUse&) = delete;
-    StatementUse& operator=(const StatementUse&) = delete;
-
-  private:
-    sqlite3_stmt* statement_;
-};
-
-bool BindText(sqlite3_stmt* statement, int index, const std::string& text) {
-    return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT,
-                               SQLITE_UTF8) == SQLITE_OK;
-}
-
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-    const auto* text = static_cast<const char*>(sqlite3_column_blob(statement, column));
-    const int size = sqlite3_column_bytes(statement, column);
-    return text == nullptr ? std::string() : std::string(text, static_cast<std::size_t>(size));
-}
-
-std::string Reason(sqlite3* db) {
-    return db == nullptr ? "out of memory" : sqlite3_errmsg(db);
-}
 
 bool Exec(sqlite3* db, const char* sql, std::string* error) {
     char* message = nullptr;
@@ -171,23 +164,6 @@ std::optional<ServerStore::StoredArchive> ReadArchiveRow(sqlite3_stmt* statement
     }
     archive.archive = std::move(*text);
     return archive;
-}
-
-// Runs a statement that gives no rows.
-bool Done(sqlite3_stmt* statement) {
-    StatementUse use(statement);
-    return sqlite3_step(statement) == SQLITE_DONE;
-}
-
-bool Prepared(sqlite3* db, const char* sql, sqlite3_stmt** slot, std::string& error) {
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr) == SQLITE_OK)
-        return true;
-    error = Reason(db);
-    return false;
-}
-
-void LogFailure(sqlite3* db, const char* what) {
-    Log::Get().error("server database: {} failed: {}", what, Reason(db));
 }
 
 }  // namespace
@@ -305,7 +281,7 @@ std::unique_ptr<SqliteServerStore> SqliteServerStore::Open(const std::filesystem
     if (!Exec(store->db_, "PRAGMA secure_delete = FAST", &reason)) return fail(reason);
     // The pages a batch of writes goes through stay at hand (32 MiB; the readers 8 each).
     if (!Exec(store->db_, "PRAGMA cache_size = -32768", &reason)) return fail(reason);
-    if (!store->Prepare(reason)) return fail(reason);
+    if (!store->Prepare(reason) || !store->PrepareCodes(reason)) return fail(reason);
     if (!store->OpenReaders(file, settings.connections, reason)) return fail(reason);
     SqliteServerStore* self = store.get();
     store->commits_ = std::make_unique<GroupCommit<Write>>(
@@ -316,6 +292,7 @@ std::unique_ptr<SqliteServerStore> SqliteServerStore::Open(const std::filesystem
 SqliteServerStore::~SqliteServerStore() {
     // The writes handed in are committed before the connection goes.
     commits_.reset();
+    codes_.reset();
     readers_.clear();
     for (sqlite3_stmt* statement :
          {insertAccount_, updateRealName_, selectNewest_, insertArchive_, pruneArchives_, begin_,

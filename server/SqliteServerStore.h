@@ -41,6 +41,10 @@ class SqliteServerStore : public ServerStore {
     Found<StoredArchive> LoadArchive(std::int32_t uid) override;
     Found<std::vector<StoredArchive>> Archives(std::int32_t uid) override;
     Status SaveArchive(std::int32_t uid, const StoredArchive& archive) override;
+    Found<bool> AddRedeemCode(const RedeemCodeRecord& code) override;
+    Found<std::vector<RedeemCodeRecord>> RedeemCodes() override;
+    Found<CodeRedemption> Redeem(std::int32_t uid, const std::string& code,
+                                 const std::string& requestId, std::int64_t now) override;
     bool Reachable() override;
 
   private:
@@ -56,6 +60,17 @@ class SqliteServerStore : public ServerStore {
     // Makes or brings up the tables in one transaction and takes the password key.
     bool Migrate(const std::filesystem::path& keyFile, std::string& error);
     bool Prepare(std::string& error);
+    // The redeem codes' statements on the writing connection (SqliteRedeemCodes.cpp).
+    struct CodeStatements {
+        sqlite3_stmt* insertCode = nullptr;
+        sqlite3_stmt* selectCodes = nullptr;
+        sqlite3_stmt* selectCode = nullptr;
+        sqlite3_stmt* selectRedemption = nullptr;
+        sqlite3_stmt* insertRedemption = nullptr;
+        sqlite3_stmt* countRedemption = nullptr;
+        ~CodeStatements();
+    };
+    bool PrepareCodes(std::string& error);
     bool OpenReaders(const std::filesystem::path& file, std::size_t count, std::string& error);
     Reader& TakeReader();
     void GiveReader(Reader& reader);
@@ -83,6 +98,7 @@ class SqliteServerStore : public ServerStore {
     std::condition_variable readerFree_;
     std::vector<Reader*> idleReaders_;
 
+    std::unique_ptr<CodeStatements> codes_;
     std::unique_ptr<GroupCommit<Write>> commits_;
 };
 

@@ -40,6 +40,18 @@ std::string AccRecCodeText(int code) {
             return "请求时间无效";
         case AccRecCode::ArchiveTooLarge:
             return "保存存档 存档过大";
+        case AccRecCode::CodeUnknown:
+            return "兑换码不存在";
+        case AccRecCode::CodeUsed:
+            return "兑换码已被此账号兑换";
+        case AccRecCode::CodeNotYetValid:
+            return "兑换码尚未生效";
+        case AccRecCode::CodeExpired:
+            return "兑换码已过期";
+        case AccRecCode::CodeUsedUp:
+            return "兑换码已兑完";
+        case AccRecCode::CodePaidBefore:
+            return "兑换码已为这次请求兑换过";
     }
     return fmt::format("未知结果码 {}", code);
 }

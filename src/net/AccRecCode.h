@@ -30,6 +30,15 @@ enum class AccRecCode : int {
     RequestExpired = 26,
     // The archive is larger than the server keeps.
     ArchiveTooLarge = 27,
+    // Redeem codes: no such code; this account has redeemed it already; it is not valid yet;
+    // it is no longer valid; it has been redeemed as often as it may be; this very request
+    // redeemed it before (its answer was lost), and the rewards come again.
+    CodeUnknown = 28,
+    CodeUsed = 29,
+    CodeNotYetValid = 30,
+    CodeExpired = 31,
+    CodeUsedUp = 32,
+    CodePaidBefore = 33,
 };
 
 // The text the game logs for a result code; a code the server is not known to send gives a

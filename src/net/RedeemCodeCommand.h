@@ -49,21 +49,24 @@ struct RedeemOutcome {
     std::vector<Reward> rewards;
 };
 
-// Redeems a code on the game server for the current account. The rewards are paid here, on
-// the answer, through the game's reward path and saved; `done` runs once, on the main thread,
-// with the outcome.
+// Redeems a code on the game server for the current account ("redeem-code"). The rewards are
+// paid here, on the answer, through the game's reward path, and saved; `done` runs once, on the
+// main thread, with the outcome. A request goes under an id that the save keeps until its
+// answer has come: the same code sent again after a lost answer or a restart goes under the
+// same id, and the server gives that request its rewards again, which the game pays only when
+// it has not paid that id before.
 class RedeemCodeCommand : public ICommand {
   public:
-    RedeemCodeCommand(std::string code, std::function<void(const RedeemOutcome&)> done)
+    using Done = std::function<void(const RedeemOutcome&)>;
+
+    RedeemCodeCommand(std::string code, Done done)
         : mCode(std::move(code)), mDone(std::move(done)) {}
 
     std::string mCode;
-    std::function<void(const RedeemOutcome&)> mDone;
+    Done mDone;
 
   protected:
-    void OnExecute() override {
-        if (mDone) mDone(RedeemOutcome{RedeemOutcome::Result::NoNetwork, {}});
-    }
+    void OnExecute() override;
 };
 
 }  // namespace quistel
