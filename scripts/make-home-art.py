@@ -1380,8 +1380,9 @@ def read_table(name):
         return list(csv.DictReader(text))
 
 
-def named(table, column, group, suffix=""):
-    return lambda: [(group, row.get(column, "").strip() + suffix, f"{table}.{column}{suffix and ' + ' + repr(suffix)}")
+def named(table, column, group, suffix="", prefix=""):
+    return lambda: [(group, prefix + row.get(column, "").strip() + suffix,
+                     f"{prefix and repr(prefix) + ' + '}{table}.{column}{suffix and ' + ' + repr(suffix)}")
                     for row in read_table(table) if row.get(column, "").strip()]
 
 
@@ -1407,11 +1408,13 @@ TABLE_PICTURES = [
 ]
 
 
-def pictures_without_art():
-    """Pictures the home tables ask for that neither exist nor are drawn here."""
-    drawn = {(group, name) for group, name, _ in PICTURES}
+def pictures_without_art(drawn=None, sources=TABLE_PICTURES):
+    """Pictures the tables of sources ask for that neither exist nor are among drawn (by default
+    the home tables and the pictures drawn here)."""
+    if drawn is None:
+        drawn = {(group, name) for group, name, _ in PICTURES}
     missing, seen = [], set()
-    for source in TABLE_PICTURES:
+    for source in sources:
         try:
             wanted = source()
         except OSError as error:

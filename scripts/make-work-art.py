@@ -1320,6 +1320,148 @@ AMPH = (
 
 
 # ---------------------------------------------------------------------------------------------
+# The job events: each event's thing drawn in a 128 box through a pen, so the same drawing is
+# the button's icon and, larger, the middle of the event window's scene.
+
+ICON = 128
+
+
+def evt_overtime(pen):
+    pen.lit(pen.ell(60, 66, 44), WHITE, 4)
+    pen.fill(pen.ring(60, 66, 44, 7), "#6C7BB8")
+    for i in range(12):
+        a = math.radians(i * 30)
+        pen.fill(pen.ln(60 + 30 * math.cos(a), 66 + 30 * math.sin(a), 60 + 34 * math.cos(a), 66 + 34 * math.sin(a), 3),
+                 "#C3CCDA")
+    pen.fill(pen.ln(60, 66, 60, 42, 6), TEXT)
+    pen.fill(pen.ln(60, 66, 78, 74, 6), CORAL_DEEP)
+    pen.fill(pen.ell(60, 66, 5), TEXT)
+    moon = Diff(pen.ell(100, 30, 20), pen.ell(110, 22, 17))
+    pen.lit(moon, GOLD, 2)
+    sparkle(pen, 106, 58, 6, GOLD_LIGHT)
+
+
+def evt_gift(pen):
+    pen.lit(pen.rr(24, 56, 104, 112, 6), "#FF8A80", 4)
+    pen.lit(pen.rr(18, 42, 110, 62, 6), "#FF7064", 3)
+    pen.fill(pen.rr(56, 42, 72, 112, 0), GOLD)
+    for side in (-1, 1):
+        pen.lit(pen.rpoly([(64, 42), (64 + side * 34, 20), (64 + side * 30, 44)], 5), GOLD, 2)
+    pen.lit(pen.ell(64, 40, 8), GOLD_DEEP, 2)
+
+
+def evt_redpacket(pen):
+    pen.lit(pen.rr(28, 16, 100, 114, 10), RED, 4)
+    pen.fill(pen.rr(28, 16, 100, 56, (10, 10, 0, 0)), RED_DEEP)
+    pen.fill(pen.arc(64, 32, 38, 25, 155, 4, ry=26), "#C23A31")
+    pen.lit(pen.ell(64, 60, 16), GOLD, 2)
+    pen.fill(pen.rr(60, 52, 68, 68, 2), GOLD_DEEP)
+    for x, y in ((40, 92), (88, 96), (64, 100)):
+        sparkle(pen, x, y, 6, GOLD_LIGHT)
+
+
+def evt_parcel(pen):
+    cardboard(pen, 20, 36, 108, 112)
+    pen.fill(pen.rpoly([(84, 10), (118, 10), (118, 30), (96, 30), (88, 38), (88, 30), (84, 30)], 4), WHITE)
+    pen.fill(pen.ell(101, 20, 4), CORAL_DEEP)
+
+
+def evt_client(pen):
+    pen.lit(pen.rr(10, 24, 84, 76, 14), WHITE, 3)
+    pen.fill(pen.poly([(24, 70), (42, 74), (20, 92)]), WHITE)
+    pen.fill(pen.star(47, 50, 16, 7), GOLD)
+    pen.lit(pen.rr(70, 92, 118, 122, (20, 20, 4, 4)), "#6C7BB8", 3)
+    pen.lit(pen.ell(94, 72, 17), SKIN, 2)
+    pen.fill(Diff(pen.ell(94, 66, 18, 14), pen.ell(98, 80, 20, 12)), "#3A2E2A")
+    pen.fill(pen.poly([(90, 92), (98, 92), (94, 110)]), CORAL_DEEP)
+
+
+def evt_training(pen):
+    for i, c in enumerate(("#8EC5E8", "#7CC08A", "#FF8A80")):
+        y = 96 - i * 16
+        pen.lit(pen.rr(22 + i * 3, y, 106 - i * 3, y + 16, 3), c, 2.5)
+        pen.fill(pen.rr(28 + i * 3, y + 4, 98 - i * 3, y + 11, 2), WHITE)
+    pen.lit(pen.poly([(64, 20), (112, 38), (64, 56), (16, 38)]), "#3F4A5A", 3)
+    pen.fill(pen.rr(46, 44, 82, 62, (0, 0, 8, 8)), "#3F4A5A")
+    pen.fill(pen.ln(100, 42, 100, 66, 3), GOLD)
+    pen.fill(pen.ell(100, 68, 5), GOLD)
+
+
+def evt_award(pen):
+    pen.lit(pen.rr(40, 98, 88, 116, 3), "#8A5A44", 2.5)
+    pen.fill(pen.rr(50, 82, 78, 100, 0), GOLD_DEEP)
+    for side in (-1, 1):
+        pen.fill(pen.arc(64 + side * 30, 44, 14, 90 - side * 90 - 60, 90 - side * 90 + 90, 7), GOLD_DEEP)
+    cup = Diff(pen.ell(64, 40, 34, 46), pen.rr(0, -20, 128, 22, 0))
+    pen.lit(Union(cup, pen.rr(30, 22, 98, 40, 0)), GOLD, 4)
+    pen.fill(pen.star(64, 48, 14, 6), "#FFF0B8")
+    pen.fill(pen.rr(56, 80, 72, 88, 0), GOLD)
+
+
+def evt_lunch(pen):
+    pen.fill(pen.ln(86, 16, 112, 58, 5), WOOD_DEEP)
+    pen.fill(pen.ln(96, 12, 118, 54, 5), WOOD_DEEP)
+    bowl = Diff(pen.ell(60, 70, 46, 42), pen.rr(0, 0, 128, 70, 0))
+    rice = Intersect(pen.ell(60, 70, 42, 24), pen.rr(0, 0, 128, 70, 0))
+    pen.lit(Union(rice, pen.ell(60, 60, 30, 14)), WHITE, 3)
+    pen.fill(pen.ell(46, 58, 10, 7), "#F29E4C")
+    pen.fill(pen.ell(70, 56, 9, 6), LEAF)
+    pen.fill(pen.ell(62, 48, 7, 5), RED)
+    pen.lit(bowl, CORAL, 4)
+    pen.fill(pen.rr(14, 78, 106, 84, 0), WHITE, 0.5)
+    pen.lit(pen.rr(42, 108, 78, 116, 3), CORAL_DEEP, 2)
+
+
+EVENTS = (("evt_icon_overtime", evt_overtime), ("evt_icon_gift", evt_gift), ("evt_icon_redpacket", evt_redpacket),
+          ("evt_icon_parcel", evt_parcel), ("evt_icon_client", evt_client), ("evt_icon_training", evt_training),
+          ("evt_icon_award", evt_award), ("evt_icon_lunch", evt_lunch))
+
+
+def event_icon(draw):
+    def make():
+        cv = Canvas(ICON, ICON)
+        art.shadow(cv, 64, 118, 42)
+        draw(Pen(cv))
+        return cv
+    return make
+
+
+# The event window's scenes, 560 x 300 with round corners: (wall top, wall bottom, floor, night).
+SCENE_W, SCENE_H = 560, 300
+SCENES = (("#3E4A6E", "#6C7BB8", "#C9A98C", True), ("#FFF1EA", "#FFE0D6", "#EBC7A8", False),
+          ("#FFF0E6", "#FFD9CF", "#E8C2A2", False), ("#F3F0E8", "#E6E0D2", "#D9B995", False),
+          ("#EAF1FA", "#D6E5F3", "#C9B6A6", False), ("#EFF6EA", "#DDEDD4", "#D8BE9C", False),
+          ("#5A3F86", "#8E6BC2", "#B9825A", True), ("#FFF6E0", "#FFE7B8", "#E3BE94", False))
+
+
+def event_scene(index, draw):
+    wall_top, wall_bottom, floor, night = SCENES[index]
+
+    def make():
+        cv = Canvas(SCENE_W, SCENE_H)
+        floor_y = 214
+        cv.draw(Rect(0, 0, SCENE_W, floor_y), VGrad(0, floor_y, wall_top, wall_bottom))
+        cv.draw(Rect(0, floor_y, SCENE_W, SCENE_H), VGrad(floor_y, SCENE_H, light(floor, 0.2), floor))
+        cv.draw(Rect(0, floor_y - 6, SCENE_W, floor_y), WHITE, 0.5)
+        dice = Dice(31 + index)
+        if night:
+            for _ in range(16):
+                sparkle(Pen(cv), dice.between(16, 540), dice.between(12, 120), dice.between(3, 6), GOLD_LIGHT)
+        else:
+            art.office_window_city(cv, 36, 34, 196, 160)
+            art.plant(cv, 526, floor_y + 10, 40)
+        cv.draw(Ellipse(300, 250, 190, 30), TEXT, 0.08)
+        cv.draw(Ellipse(300, 140, 150), Glow(300, 140, 150, WHITE, 0.55))
+        draw(Pen(cv, 1.5, 300 - 64 * 1.5, 258 - 120 * 1.5))
+        look = CAREERS[1][2]
+        happy = pose(r=(74, -170), rg="open", eyes="happy", mouth="open", arms_over=True, tilt=6)
+        draw_figure(Pen(cv, 0.78, 440 if not night else 110, 276), dict(look, held=None), happy)
+        cv.keep_only(RRect(0, 0, SCENE_W, SCENE_H, 28))
+        return cv
+    return make
+
+
+# ---------------------------------------------------------------------------------------------
 # (group, name, drawing, edged): the group and name are the ones the screens and tables ask
 # for; an edged picture gets the soft outline that lets a figure stand on anything.
 
@@ -1333,7 +1475,22 @@ PICTURES = (
     + [("LobbyProfessionsIcon", job, career_tile(n, look, poses[0], 120, 0.7, 55, 28), False)
        for n, job, look, poses in CAREERS if n]
     + [(group, name, make, group not in ("amph_smoke", "amph_reward")) for group, name, make in AMPH]
+    + [("jobevt", name, event_icon(draw), False) for name, draw in EVENTS]
+    + [("job_bg", f"job_bg_{i + 1}", event_scene(i, draw), False) for i, (_, draw) in enumerate(EVENTS)]
 )
+
+
+# The pictures the job tables ask for: (group, name, where the name comes from).
+TABLE_PICTURES = [
+    home.named("job", "Job_Desc", "jobbigicon", prefix="工作图标"),
+    home.named("job", "Job_Desc", "LobbyProfessionsIcon"),
+    home.named("event", "Event_Icon", "jobevt"),
+    home.named("event", "Bg_Icon", "job_bg"),
+]
+
+
+def pictures_without_art():
+    return home.pictures_without_art({(group, name) for group, name, _, _ in PICTURES}, TABLE_PICTURES)
 
 
 def render(index):
@@ -1361,6 +1518,8 @@ def main(wanted):
         for report in pool.map(render, chosen):
             print(report)
     print(f"{len(chosen)} pictures in {time.monotonic() - started:.1f} s")
+    for entry in pictures_without_art():
+        print("no picture for " + entry)
 
 
 if __name__ == "__main__":
