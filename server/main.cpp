@@ -17,6 +17,7 @@
 #include "server/ArchiveRestore.h"
 #include "server/ArchiveSummary.h"
 #include "server/GameServer.h"
+#include "server/RedeemCodeAdmin.h"
 #include "server/ServerStore.h"
 
 namespace {
@@ -102,7 +103,7 @@ int ListArchives(quistel::ServerStore& store, std::int32_t uid) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Quistel's game server: accounts, real-name checks and cloud saves"};
+    CLI::App app{"Quistel's game server: accounts, real-name checks, cloud saves and redeem codes"};
 
     std::string db;
     std::string resources;
@@ -160,6 +161,34 @@ int main(int argc, char** argv) {
     restore->add_option("VERSION", version, "the version of the archive, as listed")
         ->required()
         ->option_text(" ");
+    // The studio's redeem codes.
+    auto* codes = app.add_subcommand("codes", "add or list the redeem codes the game can redeem");
+    codes->fallthrough();
+    codes->require_subcommand(1);
+    std::string code;
+    std::string rewards;
+    std::optional<std::int64_t> maxRedemptions;
+    std::optional<std::string> validFrom;
+    std::optional<std::string> validUntil;
+    auto* addCode = codes->add_subcommand(
+        "add", "add a code: each account may redeem it once and is paid its rewards");
+    addCode->add_option("CODE", code, "the code (letters, digits, - and _; case does not count)")
+        ->required()
+        ->option_text(" ");
+    addCode
+        ->add_option("REWARDS", rewards,
+                     "what it pays, as ITEM|COUNT;ITEM|COUNT (10000 is gold), e.g. \"10000|500\"")
+        ->required()
+        ->option_text(" ");
+    addCode->add_option("--max", maxRedemptions, "how often it may be redeemed in all")
+        ->option_text("N");
+    addCode->add_option("--from", validFrom, "the first moment it may be redeemed")
+        ->option_text("DATE");
+    addCode->add_option("--until", validUntil,
+                        "the moment from which it may no longer be redeemed (2024-07-01, "
+                        "2024-07-01T20:00, 2024-07-01T20:00+08:00; UTC without an offset)")
+        ->option_text("DATE");
+    codes->add_subcommand("list", "list the codes with how often each was redeemed");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -178,6 +207,19 @@ int main(int argc, char** argv) {
     options.secrets = quistel::LoginSecrets::FromSettings(settings);
     options.dbPath = db;
     options.store = quistel::StoreSettings::FromSettings(settings);
+    if (codes->parsed()) {
+        auto store = OpenForSupport(db, options.store);
+        if (!store) return EXIT_FAILURE;
+        const auto outcome =
+            addCode->parsed()
+                ? quistel::RedeemCodeAdmin::Add(*store, code, rewards, maxRedemptions, validFrom,
+                                                validUntil, std::time(nullptr))
+                : quistel::RedeemCodeAdmin::List(*store);
+        (outcome.ok ? std::cout : std::cerr)
+            << (outcome.ok ? "" : "quistel-server: ") << outcome.message
+            << (outcome.message.ends_with('\n') ? "" : "\n");
+        return outcome.ok ? EXIT_SUCCESS : EXIT_FAILURE;
+    }
     if (archives->parsed() || restore->parsed()) {
         auto store = OpenForSupport(db, options.store);
         if (!store) return EXIT_FAILURE;
