@@ -7,12 +7,20 @@
 
 namespace quistel {
 
+class Image;
+class Node;
+
 // One of the lobby's job-event buttons in the book column: it shows an event's icon, pops in
-// when an event is offered and opens the event window on a tap. A hidden button leaves the
-// column's layout and waits off-screen.
+// when an event is offered and opens the event window on a tap. A hidden button is inactive,
+// so the column's layout closes up over it, and waits off-screen.
 class JobEvtBtnSc : public Component {
   public:
     static constexpr float kParkX = -2000;
+    static constexpr const char* kIconGroup = "jobevt";
+    static constexpr const char* kIconChild = "IconImg";
+    static constexpr double kPopDelay = 0.06;
+    static constexpr double kPopSeconds = 0.8;
+    static constexpr float kPopFromRight = 50;
 
     // Offers an event: back into the layout, counted for the day, its icon popping in.
     void show(const EventCfgSon& ecs);
@@ -22,12 +30,21 @@ class JobEvtBtnSc : public Component {
     // The event shown, or nullptr while hidden.
     const EventCfgSon* Event() const;
 
-    bool CatchesPointer() const override { return true; }
-    bool OnTap() override;
+    void Start() override;
+
+    // Opens the event window with the button's event.
+    void OpenWindow() const;
 
   private:
+    void FindParts();
+    void PopIn();
+
     std::optional<EventCfgSon> ecs_;
-    bool hiding_ = true;
+    Node* IconImg = nullptr;
+    // Where the template puts the icon: every pop-in ends there, even one that interrupts
+    // another still moving.
+    float iconRestX_ = 0;
+    bool found_ = false;
 };
 
 }  // namespace quistel
