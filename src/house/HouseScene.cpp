@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/widgets/Image.h"
+#include "house/AmphitheaterStage.h"
 #include "house/CameraController.h"
 #include "house/HouseViewScriptCommands.h"
 #include "house/TwoDEventListener.h"
@@ -55,9 +56,9 @@ Node* AddShine(Node& bg, const HouseLayout& layout) {
 
 }  // namespace
 
-std::shared_ptr<Node> MakeHouseScene() { return MakeHouseScene(HouseLayout::Load()); }
+std::shared_ptr<Node> MakeHouseScene() { return MakeHouseScene(HouseLayout::Load(), AmphitheaterLayout::Load()); }
 
-std::shared_ptr<Node> MakeHouseScene(HouseLayout layout) {
+std::shared_ptr<Node> MakeHouseScene(HouseLayout layout, const std::optional<AmphitheaterLayout>& stage) {
     RegisterHouseViewScriptCommands();
     auto root = Covering("TwoD");
     Node* view = AddStretched(*root, "MainCamera");
@@ -71,6 +72,7 @@ std::shared_ptr<Node> MakeHouseScene(HouseLayout layout) {
     bg->color = kWall;
     Node* shine = AddShine(*bgNode, layout);
     Node* suite = AddStretched(*house, "suite");
+    if (stage) house->AddChild(AmphitheaterStage::Make(*stage));
 
     auto* camera = view->AddComponent<CameraController>();
     camera->Bounds = {0, 0, layout.world.x, layout.world.y};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,7 @@ protected:
         std::vector<std::string> problems;
         HouseLayout layout = HouseLayout::Parse(kLayout, problems);
         ASSERT_TRUE(problems.empty());
-        twoD_ = Engine::Get().SceneRoot().AddChild(MakeHouseScene(std::move(layout)));
+        twoD_ = Engine::Get().SceneRoot().AddChild(MakeHouseScene(std::move(layout), stage_));
         house_ = twoD_->GetComponent<TwoDEventListener>();
         Engine::Get().Step(kFrame);
     }
@@ -128,6 +129,8 @@ protected:
 
     Node* twoD_ = nullptr;
     TwoDEventListener* house_ = nullptr;
+    // The amphitheater over the flat, when a test sets one before SetUp.
+    std::optional<AmphitheaterLayout> stage_;
 
 private:
     template <class T>
