@@ -66,6 +66,13 @@ void GameManager::Start() {
     OpenLogin();
 }
 
+void GameManager::Update(double /*dt*/) {
+    if (!isLogin || !QuistelGame::Exists()) return;
+    // Asked for each frame: another account's login replaces the container and its systems.
+    mSmallAmphitheaterSystem = QuistelGame::Interface().GetSystem<ISmallAmphitheaterSystem>();
+    if (mSmallAmphitheaterSystem != nullptr) mSmallAmphitheaterSystem->Update();
+}
+
 void GameManager::OpenLogin() {
     auto& windows = WindowManager::Instance();
     // The screen learns who opened it before it opens, so its first answers can reach us.

@@ -18,6 +18,8 @@ class Node;
 class GameManager : public Component, public ILobbyBoot {
   public:
     void Start() override;
+    // Drives the amphitheater's visitor clock once the lobby is set up.
+    void Update(double dt) override;
 
     // Brings the save in (the cloud comparison first) and registers the models, then runs
     // `call`. Models already in: `call` at once. A second call while a load is under way is
