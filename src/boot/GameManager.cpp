@@ -27,6 +27,7 @@
 #include "ui/SaveFailureNoticeSc.h"
 #include "ui/SoundManager.h"
 #include "ui/WindowManager.h"
+#include "work/JobSgltSc.h"
 
 namespace quistel {
 
@@ -122,6 +123,9 @@ void GameManager::OnInit() {
     Analytics::Event("OpenGame");
     auto& game = QuistelGame::Interface();
     TheGameUtils::mReadOnlyGlobalConfigModel = game.GetModel<IReadOnlyGlobalConfigModel>();
+    // The job service is the first of the lobby's services; its set-up runs on the next
+    // frame, once the lobby window below is open and can lend it the book panel.
+    TheGameUtils::SetLobbySingletonMaker(TheGameUtils::LobbySingleton::Job, [] { JobSgltSc::Instance(); });
     TheGameUtils::init();
     WindowManager::Instance().OpenWindow(WindowType::LobbyWindow);
     if (TwoD != nullptr) TwoD->SetActive(true);

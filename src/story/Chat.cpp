@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "config/LoadingChapterConf.h"
-#include "config/LoadingGameConf.h"
 #include "config/NarrationText.h"
 #include "core/IPlayerBaseSystem.h"
 #include "core/QuistelGame.h"
@@ -37,6 +36,7 @@
 #include "ui/UIRoot.h"
 #include "ui/WindowManager.h"
 #include "work/IWorkModel.h"
+#include "work/JobSgltSc.h"
 
 namespace quistel {
 
@@ -62,10 +62,8 @@ std::string LevelValue(int belong, int part) {
 std::string PlayerIcon() {
     auto* work = QuistelGame::Interface().GetModel<IWorkModel>();
     if (work == nullptr) return {};
-    const int jobId = work->NowWorkID().Value();
-    for (const auto& [row, job] : LoadingGameConf::Instance().GetJobConfigDict())
-        if (job && job->Job_ID == jobId) return job->Job_Desc;
-    return {};
+    const JobConfigSon* job = JobSgltSc::Instance().FindJob(work->NowWorkID().Value());
+    return job != nullptr ? job->Job_Desc : std::string();
 }
 
 template <class T>

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "config/LoadingChapterConf.h"
-#include "config/LoadingGameConf.h"
 #include "core/IPlayerBaseSystem.h"
 #include "core/QuistelGame.h"
 #include "engine/Engine.h"
@@ -24,15 +23,13 @@
 #include "story/PassAddRewardCommand.h"
 #include "progress/StaminaGate.h"
 #include "ui/PlaySoundCommand.h"
-#include "work/IWorkModel.h"
+#include "work/JobSgltSc.h"
 
 namespace quistel {
 
 namespace {
 
 constexpr int kMoneyId = 10000;
-constexpr int kSalaryBuff = 1001;
-constexpr float kSecondsPerDay = 86400.0f;
 // Twelve minutes of salary.
 constexpr float kRewardSeconds = 720.0f;
 
@@ -72,14 +69,7 @@ int PassWindow::BasicRewardAmount(float salaryPerSec, int buff1001) {
     return static_cast<int>(amount);
 }
 
-float PassWindow::CurrJobSalaryPerSec() {
-    auto* work = QuistelGame::Interface().GetModel<IWorkModel>();
-    if (work == nullptr) return 0;
-    const int jobId = work->NowWorkID().Value();
-    for (const auto& [row, job] : LoadingGameConf::Instance().GetJobConfigDict())
-        if (job && job->Job_ID == jobId) return static_cast<float>(job->Job_Salary) / kSecondsPerDay;
-    return 0;
-}
+float PassWindow::CurrJobSalaryPerSec() { return JobSgltSc::Instance().CurrJobSalaryPerSec(); }
 
 std::vector<PassWindow::RewardEntry> PassWindow::RewardList(const ChatExtendData& data, bool isFirstPass,
                                                             int basicAmount) {
@@ -176,7 +166,7 @@ void PassWindow::SetData(const ChatExtendData& data, bool isFirstPass, int flowe
     }
 
     auto* buffs = game.GetModel<IBuffModel>();
-    const int basic = BasicRewardAmount(CurrJobSalaryPerSec(), buffs != nullptr ? buffs->GetBuffAddition(kSalaryBuff) : 0);
+    const int basic = BasicRewardAmount(CurrJobSalaryPerSec(), buffs != nullptr ? buffs->GetBuffAddition(JobSgltSc::kSalaryBuff) : 0);
     std::size_t cell = 0;
     for (const auto& entry : RewardList(data, isFirstPass, basic)) {
         if (entry.itemId == 0) continue;

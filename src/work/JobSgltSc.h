@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <memory>
+#include <random>
 #include <vector>
 
 #include "base/OrderedMap.h"
@@ -51,6 +54,13 @@ public:
     // never more than the cap, nothing for a gap below zero.
     static std::int64_t OfflineOffer(int jobSalary, std::int64_t gapSeconds);
 
+    // Offers event `id` on a free button as a draw would; false when it has no record or no
+    // button is free.
+    bool OfferEvent(int id);
+
+    // The gold of the last offline offer made this run; 0 when none was.
+    int LastOfflineOffer = 0;
+
     OrderedMap<int, JobConfigSon> JobDicById;
     OrderedMap<int, JobConfigSon> FirstIdsPerType;
     OrderedMap<int, EventCfgSon> EventCfgSonDic;
@@ -63,11 +73,31 @@ private:
     void randomEvt();
     void checkJobLevelUp();
 
-    IPlayerBaseSystem* PBS = nullptr;
-    IWorkModel* mWorkModel = nullptr;
+    void BuildTables();
+    const OrderedMap<int, JobConfigSon>& Jobs() const;
+    // Asked of the container each time: another account's login replaces its models.
+    IWorkModel* Work() const;
+    IPlayerBaseSystem* Player() const;
+    // NowWorkID names a job of the table and is a key of JobExpDic.
+    void RestoreCurrentJob();
+    int& CurrentExp();
+    void MakeEventButtons();
+    bool ButtonsAlive();
+    JobEvtBtnSc* FreeButton();
+    bool ShowOnFreeButton(int id);
+    void OfferOffline(std::int64_t gapSeconds);
+
     int repeatI = 0;
     Scheduler::TaskId tickTask_ = 0;
+    std::weak_ptr<Node> book_;
+    std::vector<std::weak_ptr<Node>> buttonNodes_;
+    bool inited_ = false;
     bool paused_ = false;
+    std::int64_t pausedAt_ = 0;
+    int reportedMissingJob_ = 0;
+    std::mt19937 rng_{std::random_device{}()};
+    // From 0 to 1, both included.
+    std::uniform_real_distribution<float> draw_{0.f, std::nextafter(1.f, 2.f)};
 };
 
 }  // namespace quistel
