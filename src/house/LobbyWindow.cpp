@@ -41,6 +41,7 @@
 #include "ui/WindowFactory.h"
 #include "ui/WindowManager.h"
 #include "work/IWorkModel.h"
+#include "work/UpdateProfessionPhotoEvent.h"
 
 namespace quistel {
 
@@ -305,8 +306,8 @@ void LobbyWindow::OnAddListener() {
     }
     listeners_.Add(game.RegisterEvent<UpdateBookRedPointEvent>(
         [this](const UpdateBookRedPointEvent& e) { HandleBookRedStatus(&e); }));
-    // The job screens tell a change of job with UpdateProfessionPhotoEvent, which calls
-    // HandleUpdateProfessionIcon; until they exist the pictures are drawn on each opening.
+    listeners_.Add(game.RegisterEvent<UpdateProfessionPhotoEvent>(
+        [this](const UpdateProfessionPhotoEvent&) { HandleUpdateProfessionIcon(); }));
     onBookTrans_ = [this](const EventMsgPtr& msg) {
         if (msg != nullptr && book != nullptr) msg->SetData(kBookKey, book);
     };
