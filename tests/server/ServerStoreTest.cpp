@@ -250,11 +250,17 @@ TEST_P(ServerStoreTest, ArchivesAreKeptPackedAndADamagedOneIsAFailureNotAnArchiv
     EXPECT_EQ(both.value[0].archive, save);
     EXPECT_EQ(both.value[1].archive, "as it was sent");
 
-    // Packed bytes that no longer unpack to their length are a failure, never a broken save.
-    Query("UPDATE archives SET text_bytes = text_bytes + 1 WHERE version = 10 AND uid = " +
-          std::to_string(uid));
-    EXPECT_EQ(store->LoadArchive(uid).status, Status::Failed);
-    EXPECT_EQ(store->Archives(uid).status, Status::Failed);
+    // Packed bytes that do not unpack to the length kept beside them are a failure, never a
+    // broken save, whatever that length says (and it is never taken for what to set aside).
+    const std::string size = std::to_string(save.size());
+    for (const std::string& length :
+         {size + " + 1", size + " - 1", std::string("-1"), std::string("2147483647")}) {
+        SCOPED_TRACE(length);
+        Query("UPDATE archives SET text_bytes = " + length + " WHERE version = 10 AND uid = " +
+              std::to_string(uid));
+        EXPECT_EQ(store->LoadArchive(uid).status, Status::Failed);
+        EXPECT_EQ(store->Archives(uid).status, Status::Failed);
+    }
     EXPECT_EQ(store->ArchiveVersion(uid).value, 10);
 }
 
