@@ -45,6 +45,18 @@ struct Served {
 };
 thread_local Served t_served;
 
+// Every "X-Forwarded-For" of the request as one list: a proxy may add a header of its own
+// beside the ones the client sent instead of appending to them, and its entries are the last.
+std::string ForwardedFor(const httplib::Request& request) {
+    std::string hops;
+    const auto [first, last] = request.headers.equal_range("X-Forwarded-For");
+    for (auto header = first; header != last; ++header) {
+        if (!hops.empty()) hops += ',';
+        hops += header->second;
+    }
+    return hops;
+}
+
 // The operation a path names, or "other".
 std::string_view OperationOf(std::string_view path) {
     if (path.starts_with('/')) path.remove_prefix(1);
@@ -269,7 +281,7 @@ void GameServer::Serve(const httplib::Request& request, httplib::Response& respo
         t_served.start = connection->RequestStart();
     }
     t_served.client =
-        addresses_.Of(request.remote_addr, request.get_header_value("X-Forwarded-For"));
+        addresses_.Of(request.remote_addr, ForwardedFor(request));
     if (path == "health" || path == "metrics") {
         ServePage(path, request, response);
         return;
@@ -371,7 +383,7 @@ void GameServer::Record(const httplib::Request& request, const httplib::Response
     if (served.operation.empty()) served.operation = OperationOf(request.path);
     if (served.client.empty())
         served.client =
-            addresses_.Of(request.remote_addr, request.get_header_value("X-Forwarded-For"));
+            addresses_.Of(request.remote_addr, ForwardedFor(request));
     const auto took = connection != nullptr
                           ? GuardedStream::Clock::now() - connection->RequestStart()
                           : GuardedStream::Clock::duration::zero();

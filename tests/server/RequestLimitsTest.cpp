@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
@@ -203,10 +204,13 @@ TEST_F(RequestLimitsTest, AnAccountsShareIsItsOwnAndWrongPasswordsDoNotUseItUp) 
 }
 
 TEST_F(RequestLimitsTest, BehindATrustedProxyEachClientItNamesIsCountedOnItsOwn) {
-    const auto registerFrom = [this](const char* forwardedFor) {
-        const auto result =
-            client_->Post("/visitor-reg", {{"X-Forwarded-For", forwardedFor}},
-                          Registration(kNow).SerializeAsString(), "application/octet-stream");
+    // Each text one "X-Forwarded-For" header, in the order sent.
+    const auto registerFrom = [this](std::initializer_list<const char*> forwardedFor) {
+        httplib::Headers headers;
+        for (const char* hops : forwardedFor) headers.emplace("X-Forwarded-For", hops);
+        const auto result = client_->Post("/visitor-reg", headers,
+                                          Registration(kNow).SerializeAsString(),
+                                          "application/octet-stream");
         quistel::RAuthLogin answer;
         return result && answer.ParseFromString(result->body) ? answer.code() : -1;
     };
@@ -217,19 +221,22 @@ TEST_F(RequestLimitsTest, BehindATrustedProxyEachClientItNamesIsCountedOnItsOwn)
     options.limits.registrations.perAddress = 2;
     options.limits.trustedProxies = {"127.0.0.1"};
     StartServer(options);
-    EXPECT_EQ(registerFrom("203.0.113.7"), ok);
+    EXPECT_EQ(registerFrom({"203.0.113.7"}), ok);
     // What the client wrote before the proxy's own entry is not believed.
-    EXPECT_EQ(registerFrom("198.51.100.1, 203.0.113.7"), ok);
-    EXPECT_EQ(registerFrom("203.0.113.7"), later);
-    EXPECT_EQ(registerFrom("203.0.113.8"), ok);
+    EXPECT_EQ(registerFrom({"198.51.100.1, 203.0.113.7"}), ok);
+    EXPECT_EQ(registerFrom({"203.0.113.7"}), later);
+    EXPECT_EQ(registerFrom({"203.0.113.8"}), ok);
+    // Nor is a header of its own that the proxy's header follows.
+    EXPECT_EQ(registerFrom({"198.51.100.2", "203.0.113.8"}), ok);
+    EXPECT_EQ(registerFrom({"198.51.100.3", "203.0.113.8"}), later);
 
     // Without the proxy trusted, the header is the client's word and every request counts
     // for the connection's own address.
     options.limits.trustedProxies.clear();
     StartServer(options);
-    EXPECT_EQ(registerFrom("203.0.113.20"), ok);
-    EXPECT_EQ(registerFrom("203.0.113.21"), ok);
-    EXPECT_EQ(registerFrom("203.0.113.22"), later);
+    EXPECT_EQ(registerFrom({"203.0.113.20"}), ok);
+    EXPECT_EQ(registerFrom({"203.0.113.21"}), ok);
+    EXPECT_EQ(registerFrom({"203.0.113.22"}), later);
 }
 
 TEST_F(RequestLimitsTest, AnArchiveOverTheSizeLimitIsRefusedAndNothingIsStored) {
