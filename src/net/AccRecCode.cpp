@@ -65,7 +65,7 @@ std::optional<std::string> AccRecCodeNotice(int code) {
         case AccRecCode::TryLater:
             return "请稍后再试";
         case AccRecCode::RequestExpired:
-            return "请求未通过，请检查电脑的日期和时间";
+            return "本机时间与服务器相差太大，请校准系统时间后重试";
         default:
             return std::nullopt;
     }

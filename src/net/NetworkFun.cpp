@@ -18,6 +18,7 @@
 #include "platform/Log.h"
 #include "save/AccountIdentity.h"
 #include "save/CloudArchiveUploader.h"
+#include "ui/CommonUI.h"
 
 namespace quistel {
 
@@ -49,6 +50,13 @@ void Ask(const std::string& path, const google::protobuf::MessageLite& msg,
             onFail(failure.status == 0 ? "没有应答（" + failure.reason + "）"
                                        : "状态码 " + std::to_string(failure.status));
         });
+}
+
+// A refusal the player can do something about (wait a moment, set the computer's clock) is
+// told to them in the grey banner; what becomes of the save is for the caller to decide.
+void ShowRefusal(int code) {
+    if (const auto notice = AccRecCodeNotice(code))
+        CommonUI::Instance().ShowBannerTips(*notice, BannerKind::Error);
 }
 
 std::optional<std::int32_t> ParseInt32(const std::string& text) {
@@ -172,6 +180,7 @@ void NetworkFun::SaveData(const quistel::UserAuth& userAuth, const std::string& 
                 result = UploadResult::ServerHasNewer;
             } else if (answer.code() != static_cast<int>(AccRecCode::Suc)) {
                 Log::Get().error("返回的Code是{0}", answer.code());
+                ShowRefusal(answer.code());
                 result = UploadResult::Failed;
             }
             if (done) done(result);
@@ -205,6 +214,7 @@ void NetworkFun::GetRemoteArchiveVersion(const quistel::UserAuth& userAuth,
                 if (cb) cb(0);
                 return;
             }
+            ShowRefusal(answer.code());
             onFail("结果码 " + std::to_string(answer.code()) + " " + AccRecCodeText(answer.code()));
         },
         onFail);
@@ -212,7 +222,13 @@ void NetworkFun::GetRemoteArchiveVersion(const quistel::UserAuth& userAuth,
 
 void NetworkFun::GetRemoteArchive(const quistel::UserAuth& userAuth,
                                   std::function<void(const quistel::Archive&)> cb, Fail onFail) {
-    Ask<quistel::Archive>("get-archive", userAuth, std::move(cb), std::move(onFail));
+    Ask<quistel::Archive>(
+        "get-archive", userAuth,
+        [cb = std::move(cb)](const quistel::Archive& answer) {
+            if (answer.code() != static_cast<int>(AccRecCode::Suc)) ShowRefusal(answer.code());
+            if (cb) cb(answer);
+        },
+        std::move(onFail));
 }
 
 void NetworkFun::LoginByUid(int, const std::string&, std::function<void()>) {}

@@ -364,5 +364,62 @@ TEST_F(CloudSaveLoginTest, AFailingServerOrAClosedGameLosesNeitherSave) {
     }
 }
 
+TEST_F(CloudSaveLoginTest, AServerThatSaysTryLaterOrThatTheClockIsOffIsShownAndLosesNothing) {
+    struct Case {
+        const char* name;
+        const char* path;
+        int code;
+        const char* banner;
+    };
+    const char* const kTryLater = "请稍后再试";
+    const char* const kClockOff = "本机时间与服务器相差太大，请校准系统时间后重试";
+    const Case cases[] = {
+        {"the login asked too often", "get-arch-v", 25, kTryLater},
+        {"the login with the clock far off", "get-arch-v", 26, kClockOff},
+        {"the upload sent too often", "save-archive", 25, kTryLater},
+        {"the upload with the clock far off", "save-archive", 26, kClockOff},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        SetLocalTime(2025, 6, 20, 12, 0);
+        Boot();
+        EnterLobby();
+        SetMoney(1220);
+        Engine::Get().NotifyQuit();
+        Settle();
+        uid = NetUtils::GetUserAuth()->uid();
+
+        Relaunch();
+        SetLocalTime(2025, 6, 20, 12, 30);
+        Boot();
+        Faults().SetCode(c.path, c.code);
+        const bool atLogin = std::string(c.path) == "get-arch-v";
+        ASSERT_TRUE(Tap(WindowType::EnterGameWin, "Panel/StartBtn"));
+        Answered();
+        EXPECT_EQ(HasBanner(c.banner), atLogin) << ::testing::PrintToString(BannerTexts());
+        Settle();
+        ASSERT_TRUE(Entered()) << OpenWindows();
+        EXPECT_EQ(TheGameUtils::PBS->GetMoney(), 1220);
+        SetMoney(1940);
+        Engine::Get().NotifyQuit();
+        Answered();
+        if (!atLogin) {
+            EXPECT_TRUE(HasBanner(c.banner)) << ::testing::PrintToString(BannerTexts());
+        }
+        Settle();
+        EXPECT_EQ(SaveOnDisk().value("Money", 0), 1940);
+        EXPECT_EQ(History().front(), 1220);
+
+        // The server takes requests again: the next start sends up what was played.
+        Faults().Clear();
+        StartAgain();
+        ASSERT_TRUE(Entered()) << OpenWindows();
+        EXPECT_EQ(TheGameUtils::PBS->GetMoney(), 1940);
+        EXPECT_EQ(History().front(), 1940);
+    }
+}
+
 }  // namespace
 }  // namespace quistel
