@@ -57,6 +57,17 @@ std::string ForwardedFor(const httplib::Request& request) {
     return hops;
 }
 
+// The method as an access line gives it: one of HTTP's, else "other", since of a request line
+// httplib could not read the method is whatever the client wrote first.
+std::string_view MethodOf(const std::string& method) {
+    static constexpr std::string_view kMethods[] = {"GET",     "HEAD",    "POST",  "PUT",  "DELETE",
+                                                    "CONNECT", "OPTIONS", "TRACE", "PATCH"};
+    if (method.empty()) return "-";
+    for (std::string_view known : kMethods)
+        if (known == method) return known;
+    return "other";
+}
+
 // The operation a path names, or "other".
 std::string_view OperationOf(std::string_view path) {
     if (path.starts_with('/')) path.remove_prefix(1);
@@ -280,8 +291,7 @@ void GameServer::Serve(const httplib::Request& request, httplib::Response& respo
         t_served.connection = connection;
         t_served.start = connection->RequestStart();
     }
-    t_served.client =
-        addresses_.Of(request.remote_addr, ForwardedFor(request));
+    t_served.client = addresses_.Of(request.remote_addr, ForwardedFor(request));
     if (path == "health" || path == "metrics") {
         ServePage(path, request, response);
         return;
@@ -381,9 +391,13 @@ void GameServer::Record(const httplib::Request& request, const httplib::Response
         served.start != connection->RequestStart())
         served = Served{};
     if (served.operation.empty()) served.operation = OperationOf(request.path);
-    if (served.client.empty())
-        served.client =
-            addresses_.Of(request.remote_addr, ForwardedFor(request));
+    if (served.client.empty()) {
+        // httplib learns the peer only of a request it could read: the connection knows it.
+        std::string peer = request.remote_addr;
+        int port = 0;
+        if (peer.empty() && connection != nullptr) connection->get_remote_ip_and_port(peer, port);
+        served.client = addresses_.Of(peer, ForwardedFor(request));
+    }
     const auto took = connection != nullptr
                           ? GuardedStream::Clock::now() - connection->RequestStart()
                           : GuardedStream::Clock::duration::zero();
@@ -393,7 +407,7 @@ void GameServer::Record(const httplib::Request& request, const httplib::Response
     line += " client=";
     line += served.client.empty() ? std::string("-") : served.client;
     line += " method=";
-    line += request.method.empty() ? std::string("-") : request.method;
+    line += MethodOf(request.method);
     line += " operation=";
     line += served.operation;
     line += fmt::format(" status={} result={}", response.status,

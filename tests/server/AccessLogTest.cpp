@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <set>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RawConnection.h"
 #include "ServerTestSupport.h"
 #include "net/AuthHelper.h"
 #include "server/SaveArchiveText.h"
@@ -43,13 +45,19 @@ TEST_F(AccessLogTest, EachRequestHasALineThatSaysWhatAndHowButCarriesNoSecret) {
     ASSERT_EQ(Call<quistel::RCode>("cid-check", IdCardRequest(guest, card, "张三")).code(), 1);
     ASSERT_EQ(Call<quistel::Archive>("get-arch-v", AuthFor(Guest{guest.uid, "wrong"})).code(), 9);
     ASSERT_TRUE(client_->Post("/secret-path-of-a-client", "", "application/octet-stream"));
+    // A request line that cannot be read: its first word is the client's text, not a method.
+    {
+        RawConnection raw(server_->Port());
+        ASSERT_TRUE(raw.Send("SECRET-WORD-OF-A-CLIENT /init HTTP/1.1\r\nHost: x\r\n\r\n"));
+        EXPECT_EQ(raw.Read(std::chrono::milliseconds(3000)).Status(), 400);
+    }
     // The lines are written out a batch at a time; stopping writes the last.
     StopServer();
 
     std::ifstream file(dir_ / "access.log");
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);) lines.push_back(line);
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 7u);
 
     const std::string secrets[] = {guest.password,
                                    AuthFor(guest).pwd(),
@@ -58,7 +66,8 @@ TEST_F(AccessLogTest, EachRequestHasALineThatSaysWhatAndHowButCarriesNoSecret) {
                                    "the-players-own-save-text",
                                    card,
                                    "张三",
-                                   "secret-path"};
+                                   "secret-path",
+                                   "SECRET-WORD"};
     const std::set<std::string> keys = {"time",   "client", "method", "operation", "status",
                                         "result", "uid",    "ms",     "in",        "out"};
     std::vector<std::string> operations;
@@ -82,6 +91,7 @@ TEST_F(AccessLogTest, EachRequestHasALineThatSaysWhatAndHowButCarriesNoSecret) {
                               "cid-check 200 1 " + uid,
                               "get-arch-v 200 9 " + uid,
                               "other 404 - -",
+                              "other 400 - -",
                           }));
     EXPECT_EQ(Pairs(lines[1]).at("in"),
               std::to_string(SaveRequest(guest, archive, 5).SerializeAsString().size()));
