@@ -44,6 +44,8 @@ public:
     // under way).
     bool GetReward();
     void Leave();
+    // Where the figure stands on the stage: the place of the stage's child that holds it.
+    Vec2 StandPoint() const;
 
     // Plays the clips one after the other on track 0; `done` runs when the last one ends,
     // or, with `loop`, they start again instead.
@@ -58,8 +60,6 @@ private:
     void OnPlayed();
     void ChatOver();
     void PayReward();
-    // Where the figure stands on the stage: the place of the stage's child that holds it.
-    Vec2 StandPoint() const;
     int VisitorId() const;
     Node* Stage() const;
 };
