@@ -1,7 +1,6 @@
 #include "house/SmallAmphitheater.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -94,25 +93,25 @@ void SmallAmphitheater::OnPlayed() {
 
 void SmallAmphitheater::Leave() {
     Log::Get().info("执行方法");
-    const Vec2 at = StandPoint();
-    auto* manager = GetNode().GetComponentInParent<SmallAmphitheaterManager>();
-    if (manager != nullptr) manager->SpawnSmoke(at);
-    GetNode().SetActive(false);
-    if (QuistelGame::Exists()) QuistelGame::Interface().SendCommand(SmallAmphitheaterLeaveCommand(VisitorId(), at));
+    GoOut();
 }
 
 void SmallAmphitheater::ChatOver() {
-    const Vec2 at = StandPoint();
-    GetNode().SetActive(false);
     Chat = false;
-    if (auto* manager = GetNode().GetComponentInParent<SmallAmphitheaterManager>()) manager->SpawnSmoke(at);
+    GoOut();
+}
+
+void SmallAmphitheater::GoOut() {
+    const Vec2 at = StandPoint();
+    if (auto* manager = Manager()) manager->SpawnSmoke(at);
+    GetNode().SetActive(false);
     if (QuistelGame::Exists()) QuistelGame::Interface().SendCommand(SmallAmphitheaterLeaveCommand(VisitorId(), at));
 }
 
 bool SmallAmphitheater::CatchesPointer() const { return type == AmphitheaterType::Reward && Info != nullptr; }
 
 bool SmallAmphitheater::OnTap() {
-    auto* manager = GetNode().GetComponentInParent<SmallAmphitheaterManager>();
+    auto* manager = Manager();
     if (manager == nullptr) return false;
     const auto& layers = manager->TargetLayers;
     if (std::find(layers.begin(), layers.end(), GetNode().layer) == layers.end()) return false;
@@ -126,14 +125,13 @@ bool SmallAmphitheater::GetReward() {
     CanGetReword = false;
     auto* skeleton = GetNode().GetComponent<SkeletonAnimation>();
     if (skeleton != nullptr) skeleton->SetEnabled(false);
-    auto* manager = GetNode().GetComponentInParent<SmallAmphitheaterManager>();
     const Vec2 at = StandPoint();
-    if (manager != nullptr) manager->SpawnSmoke(at);
+    if (auto* manager = Manager()) manager->SpawnSmoke(at);
     // The steps are the figure's own: they end with it.
     Engine::Get().GetScheduler().After(
         kEffectDelay,
-        [this, manager, at] {
-            if (manager != nullptr) manager->ShowRewardEffect(GetNode().Name(), at);
+        [this, at] {
+            if (auto* manager = Manager()) manager->ShowRewardEffect(GetNode().Name(), at);
             Engine::Get().GetScheduler().After(kGoldDelay, [this] { PayReward(); }, &GetNode());
         },
         &GetNode());
@@ -153,24 +151,18 @@ void SmallAmphitheater::PayReward() {
     CanGetReword = true;
 }
 
-Node* SmallAmphitheater::Stage() const {
-    auto* manager = GetNode().GetComponentInParent<SmallAmphitheaterManager>();
-    return manager != nullptr ? &manager->GetNode() : nullptr;
+SmallAmphitheaterManager* SmallAmphitheater::Manager() const {
+    return GetNode().GetComponentInParent<SmallAmphitheaterManager>();
 }
 
 Vec2 SmallAmphitheater::StandPoint() const {
-    const Node* stage = Stage();
+    const auto* manager = Manager();
+    const Node* stage = manager != nullptr ? &manager->GetNode() : nullptr;
     const Node* holder = &GetNode();
     while (holder->Parent() != nullptr && holder->Parent() != stage) holder = holder->Parent();
     return holder->position;
 }
 
-int SmallAmphitheater::VisitorId() const {
-    if (Info) return Info->Id.Value();
-    const std::string& name = GetNode().Name();
-    int id = 0;
-    std::from_chars(name.data(), name.data() + name.size(), id);
-    return id;
-}
+int SmallAmphitheater::VisitorId() const { return Info ? Info->Id.Value() : 0; }
 
 }  // namespace quistel

@@ -13,6 +13,7 @@
 namespace quistel {
 
 class SkeletonAnimation;
+class SmallAmphitheaterManager;
 
 // One figure of the stage: a visitor (named with its id), one of visitor 1's looks, or a
 // reward effect ("1_1", "2_2"). Shown, it plays its clips: a Reward visitor over and over
@@ -59,9 +60,11 @@ public:
 private:
     void OnPlayed();
     void ChatOver();
+    // In a puff of smoke; the stage walks the visitor out.
+    void GoOut();
     void PayReward();
     int VisitorId() const;
-    Node* Stage() const;
+    SmallAmphitheaterManager* Manager() const;
 };
 
 }  // namespace quistel

@@ -399,5 +399,24 @@ TEST_F(SmallAmphitheaterManagerTest, APurchaseInTheHouseIsCarriedInAndHammered) 
     EXPECT_EQ(Shown("Bed"), "601");
 }
 
+// Another account's login replaces the container: what the stage showed goes with the old
+// one, and the new one's visitors come to the same stage.
+TEST_F(SmallAmphitheaterManagerTest, ANewContainerFindsAnEmptyStageListening) {
+    Spawn(2, 1);
+    Spawn(3, 2);
+    Run(0.5);
+    ASSERT_TRUE(OnStage("2"));
+    ASSERT_TRUE(manager->Walk->ActiveSelf());
+    handles.UnRegisterAll();
+    Boot();
+    Run(0.1);
+    EXPECT_FALSE(OnStage("2"));
+    EXPECT_FALSE(manager->Walk->ActiveSelf());
+    Run(10);
+    EXPECT_FALSE(OnStage("3")) << "the walk that was under way is not finished for the old container";
+    Spawn(5, 2);
+    EXPECT_TRUE(manager->Walk->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace quistel::test
