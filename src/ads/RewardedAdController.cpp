@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "platform/AppEnvironment.h"
 #include "platform/Log.h"
+#include "platform/Preferences.h"
 #include "ui/CommonUI.h"
 
 namespace quistel {
@@ -46,6 +47,8 @@ void RewardedAdController::OnEnable() {
     created_ = true;
     ReadPlacements();
     auto& network = AdNetwork::Get();
+    // The network starts at the level the player chose last time.
+    network.setPersonalizedAdState(SavedPersonalized());
     network.SetHost(std::make_shared<AdVideoScreen>());
     network.setLogDebug(true);
     rewardedVideo = network.GetRewardedVideo();
@@ -200,6 +203,15 @@ bool RewardedAdController::hasAdReady(const std::string& adID) {
 
 void RewardedAdController::SetPersonalized(int personalizedNumber) {
     AdNetwork::Get().setPersonalizedAdState(personalizedNumber);
+    if (!Preferences::Get().SetInt(kPersonalizedKey, personalizedNumber))
+        Log::Get().warn("个性化广告设置没能保存，下次启动会恢复为个性化");
+}
+
+int RewardedAdController::SavedPersonalized() {
+    const int level = Preferences::Get().GetInt(kPersonalizedKey, 0);
+    if (level == 0 || level == 1) return level;
+    Log::Get().warn("个性化广告设置的值{}无法识别，按个性化处理", level);
+    return 0;
 }
 
 int RewardedAdController::GetPersonalized() const {

@@ -37,7 +37,11 @@ class RewardedAdController : public MonoSingleton<RewardedAdController> {
     // Loads adID behind the loading mask, which goes when the load answers.
     void loadVideoAd(const std::string& adID);
     bool hasAdReady(const std::string& adID);
-    // 0 personalised ads, 1 not personalised.
+    // The preference that keeps the player's personalisation level for the next start: the
+    // network itself forgets it with the run.
+    static constexpr const char* kPersonalizedKey = "PersonalizedAdsLevel";
+
+    // 0 personalised ads, 1 not personalised; kept in the preferences.
     void SetPersonalized(int personalizedNumber);
     int GetPersonalized() const;
 
@@ -63,6 +67,8 @@ class RewardedAdController : public MonoSingleton<RewardedAdController> {
     void OnReward(const nlohmann::json& callbackInfo);
     void HideOwnMask(const std::string& placementId);
     static void ReadPlacements();
+    // The kept level; 0 (personalised) when none was kept or it is no level.
+    static int SavedPersonalized();
 
     AdNetwork::SubscriptionId rewardSubscription_ = 0;
     // Placements whose load shows the loading mask until it answers.

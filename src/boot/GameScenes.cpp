@@ -1,5 +1,6 @@
 #include "boot/GameScenes.h"
 
+#include "ads/ScreenshotSc.h"
 #include "boot/GameManager.h"
 #include "boot/Loading.h"
 #include "engine/Engine.h"
@@ -19,6 +20,7 @@
 #include "story/OutcomeWindows.h"
 #include "story/SelectWindows.h"
 #include "ui/NoticeScriptCommands.h"
+#include "ui/SettingWindows.h"
 #include "ui/WindowScriptCommands.h"
 
 namespace quistel {
@@ -48,6 +50,7 @@ void GameScenes::Register() {
     LobbyWindow::Register();
     RegisterFurnitureWindows();
     RegisterCollectionWindows();
+    RegisterSettingWindows();
     RegisterHouseScriptCommands();
     auto& scenes = Engine::Get().Service<SceneManager>();
     scenes.Register("Loading", [](Node& root) { AddScreen(root, "Loading")->AddComponent<Loading>(); });
@@ -55,6 +58,7 @@ void GameScenes::Register() {
         root.AddChild(MakeHouseScene());
         for (const char* name : {"Amphitheater", "MainCamera"})
             if (root.FindDeep(name) == nullptr) root.AddChild(Engine::MakeScreenNode(name));
+        ScreenshotSc::AddToScene(root);
         root.AddComponent<GameManager>();
     });
 }

@@ -141,6 +141,10 @@ void Engine::Render(DrawList& list) {
     Draw(*persistentRoot_, Affine2D{}, 1, list, false, {});
 }
 
+void Engine::RenderNode(Node& node, const Affine2D& parentMap, DrawList& list) {
+    Draw(node, parentMap, 1, list, false, {});
+}
+
 void Engine::Draw(Node& node, const Affine2D& parentMap, float parentOpacity, DrawList& list, bool clipped,
                   Rect clip) {
     if (!node.ActiveSelf() || node.IsDestroyed()) return;

@@ -85,6 +85,9 @@ public:
     static void RunPosted();
     // What the screen shows, in drawing order.
     void Render(DrawList& list);
+    // One node and what lies below it, with `parentMap` in place of where its parent puts it
+    // (a second camera's view of a scene part, drawn off the screen).
+    void RenderNode(Node& node, const Affine2D& parentMap, DrawList& list);
 
     // Pointer input in canvas coordinates (x right, y up, 720 x 1280).
     void PointerDown(Vec2 canvas);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "ads/AdVideoScreen.h"
@@ -11,6 +12,7 @@
 #include "platform/AdNetwork.h"
 #include "platform/AppEnvironment.h"
 #include "platform/Log.h"
+#include "platform/Preferences.h"
 #include "support/GameFixture.h"
 #include "ui/BannerTipWindow.h"
 #include "ui/CommonUI.h"
@@ -254,6 +256,28 @@ TEST_F(RewardedAdTest, PersonalisationIsTheNetworks) {
     EXPECT_EQ(AdNetwork::Get().getPersonalizedAdState(), 1);
     ads.SetPersonalized(0);
     EXPECT_EQ(ads.GetPersonalized(), 0);
+}
+
+// The network forgets its level with the run; the player's choice is the game's to keep.
+TEST_F(RewardedAdTest, ThePersonalisationLevelIsKeptForTheNextStart) {
+    struct Case {
+        const char* stored;  // the preference file's value, as JSON; nullptr for none
+        int level;
+    };
+    for (const Case c : {Case{nullptr, 1}, Case{nullptr, 0}, Case{"7", 0}, Case{"\"x\"", 0}}) {
+        SCOPED_TRACE(c.stored != nullptr ? c.stored : std::to_string(c.level));
+        if (c.stored == nullptr) {
+            Started().SetPersonalized(c.level);
+        } else {
+            std::ofstream(Preferences::Get().Path()) << "{\"PersonalizedAdsLevel\": " << c.stored << "}";
+        }
+        // A new run: a fresh network, engine and preferences read from the file.
+        Engine::Reset();
+        AdNetwork::Reset();
+        Preferences::ResetDefault();
+        EXPECT_EQ(Started().GetPersonalized(), c.level);
+        EXPECT_EQ(AdNetwork::Get().getPersonalizedAdState(), c.level);
+    }
 }
 
 }  // namespace

@@ -366,7 +366,7 @@ TEST_F(LobbyWindowTest, AButtonWhoseWindowIsNotMadeYetOnlyLogs) {
     ScopedLogCapture log;
     ASSERT_TRUE(Tap(again, "SafeArea/Top/SettingBtn"));
     EXPECT_FALSE(log.Contains("SettingWindow 还没有做好，暂时打不开"));
-    EXPECT_TRUE(log.Contains("未找到UI预制件SettingWindow")) << "it was asked to open";
+    EXPECT_TRUE(WindowManager::Instance().Find(WindowType::SettingWindow)->IsVisible()) << "it was asked to open";
 }
 
 TEST_F(LobbyWindowTest, TheBarsSlideBackInOnlyWhenTheLobbyIsLeftAlone) {

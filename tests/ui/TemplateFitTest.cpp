@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/PictureShare.h"
 #include "ads/RewardedAdController.h"
+#include "ads/ShareImgWin.h"
 #include "base/Clock.h"
 #include "boot/Loading.h"
 #include "config/ContentTables.h"
@@ -43,6 +45,7 @@
 #include "house/NpcDetailWindow.h"
 #include "net/LoginUIWin.h"
 #include "net/RealNameWin.h"
+#include "net/RedeemCodeText.h"
 #include "net/SaveConflictWin.h"
 #include "progress/AllSgltSc.h"
 #include "progress/StrengthUISc.h"
@@ -569,6 +572,18 @@ const std::vector<Source>& Sources() {
         {"RealNameWin", "Panel/NameInput/Text",
          [] { return Texts{"欧阳一二三四五六七八九十一二三四五六七八"}; }},
         {"RealNameWin", "Panel/IdInput/Text", [] { return Texts{"11010519491231002X000000"}; }},
+        // The longest redeem code the field takes, in its widest letters.
+        {"ExchangeWindow", "Panel/InputField/Text",
+         [] { return Texts{std::string(RedeemCodeText::kMaxCodeLength, 'W')}; }},
+        // Where a shared picture went, or why it did not.
+        {"ShareImgWin", "Panel/SavedTo",
+         [] {
+             std::string saved = "截图已保存到 ~/Pictures/";
+             saved += PictureShare::DatedName(LocalDate{2026, 12, 26, 6, 15, 30, 12});
+             saved += "-100.png，文件位置已复制到剪贴板";
+             return Texts{ShareImgWin::kHint, ShareImgWin::kNothing, saved,
+                          "分享失败，截图没能保存：图片文件夹不能写入", "分享失败，截图没能保存：磁盘空间不足"};
+         }},
         // Both cards of the save conflict: the flat's top level and its every name, the widest
         // gold, every chapter played through, and the widest dates.
         {"SaveConflictWin", "Panel/Local/Level", ConflictLevels},

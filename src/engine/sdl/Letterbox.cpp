@@ -7,49 +7,50 @@
 
 namespace quistel {
 
-Letterbox Letterbox::Fit(int outputWidth, int outputHeight) {
+Letterbox Letterbox::Fit(int outputWidth, int outputHeight, Vec2 canvas) {
     Letterbox box;
+    box.canvas_ = canvas;
     box.outputWidth_ = std::max(outputWidth, 0);
     box.outputHeight_ = std::max(outputHeight, 0);
     const float w = static_cast<float>(box.outputWidth_);
     const float h = static_cast<float>(box.outputHeight_);
-    box.scale_ = std::min(w / Engine::kScreenWidth, h / Engine::kScreenHeight);
-    box.offsetX_ = (w - Engine::kScreenWidth * box.scale_) / 2;
-    box.offsetY_ = (h - Engine::kScreenHeight * box.scale_) / 2;
+    box.scale_ = std::min(w / canvas.x, h / canvas.y);
+    box.offsetX_ = (w - canvas.x * box.scale_) / 2;
+    box.offsetY_ = (h - canvas.y * box.scale_) / 2;
     return box;
 }
 
 float Letterbox::ViewWidth() const {
-    return Engine::kScreenWidth * scale_;
+    return canvas_.x * scale_;
 }
 float Letterbox::ViewHeight() const {
-    return Engine::kScreenHeight * scale_;
+    return canvas_.y * scale_;
 }
 
 Vec2 Letterbox::ToPixel(Vec2 canvas) const {
-    return {offsetX_ + canvas.x * scale_, offsetY_ + (Engine::kScreenHeight - canvas.y) * scale_};
+    return {offsetX_ + canvas.x * scale_, offsetY_ + (canvas_.y - canvas.y) * scale_};
 }
 
 std::optional<Vec2> Letterbox::ToCanvas(Vec2 pixel) const {
     if (scale_ <= 0) return std::nullopt;
     Vec2 canvas{(pixel.x - offsetX_) / scale_,
-                Engine::kScreenHeight - (pixel.y - offsetY_) / scale_};
+                canvas_.y - (pixel.y - offsetY_) / scale_};
     // Half a pixel of grace so the outermost pixel row still belongs to the canvas.
     const float grace = 0.5f / scale_;
-    if (canvas.x < -grace || canvas.y < -grace || canvas.x > Engine::kScreenWidth + grace ||
-        canvas.y > Engine::kScreenHeight + grace)
+    if (canvas.x < -grace || canvas.y < -grace || canvas.x > canvas_.x + grace ||
+        canvas.y > canvas_.y + grace)
         return std::nullopt;
-    canvas.x = std::clamp(canvas.x, 0.0f, Engine::kScreenWidth);
-    canvas.y = std::clamp(canvas.y, 0.0f, Engine::kScreenHeight);
+    canvas.x = std::clamp(canvas.x, 0.0f, canvas_.x);
+    canvas.y = std::clamp(canvas.y, 0.0f, canvas_.y);
     return canvas;
 }
 
 Vec2 Letterbox::ToCanvasClamped(Vec2 pixel) const {
     if (scale_ <= 0) return {};
     Vec2 canvas{(pixel.x - offsetX_) / scale_,
-                Engine::kScreenHeight - (pixel.y - offsetY_) / scale_};
-    return {std::clamp(canvas.x, 0.0f, Engine::kScreenWidth),
-            std::clamp(canvas.y, 0.0f, Engine::kScreenHeight)};
+                canvas_.y - (pixel.y - offsetY_) / scale_};
+    return {std::clamp(canvas.x, 0.0f, canvas_.x),
+            std::clamp(canvas.y, 0.0f, canvas_.y)};
 }
 
 Letterbox::PixelRect Letterbox::ToPixelRect(const Rect& canvas) const {

@@ -2,15 +2,18 @@
 
 #include <optional>
 
+#include "engine/Engine.h"
 #include "engine/Math.h"
 
 namespace quistel {
 
-// How the 720 x 1280 canvas sits in an output of any pixel size: scaled uniformly to fit,
-// centred, with bars on the two free sides. Canvas y goes up, pixel y goes down.
+// How the canvas (the 720 x 1280 screen, or the size of an off-screen picture) sits in an
+// output of any pixel size: scaled uniformly to fit, centred, with bars on the two free sides.
+// Canvas y goes up, pixel y goes down.
 class Letterbox {
 public:
-    static Letterbox Fit(int outputWidth, int outputHeight);
+    static Letterbox Fit(int outputWidth, int outputHeight,
+                         Vec2 canvas = {Engine::kScreenWidth, Engine::kScreenHeight});
 
     float Scale() const { return scale_; }
     // The canvas area in pixels (x, y of its top-left corner).
@@ -37,6 +40,7 @@ public:
 private:
     int outputWidth_ = 0;
     int outputHeight_ = 0;
+    Vec2 canvas_{Engine::kScreenWidth, Engine::kScreenHeight};
     float scale_ = 1;
     float offsetX_ = 0;
     float offsetY_ = 0;

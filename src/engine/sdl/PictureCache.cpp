@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/PictureStore.h"
 #include "engine/ResourceLoader.h"
 #include "engine/sdl/LogOnce.h"
 #include "platform/Log.h"
@@ -57,7 +58,28 @@ void BleedIntoClearPixels(SDL_Surface* surface) {
 
 }  // namespace
 
+const PictureCache::Picture& PictureCache::FromStore(const std::string& name) {
+    const auto entry = PictureStore::Get().Find(name);
+    Made& made = fromStore_[name];
+    if (made.revision == entry.revision) return made.picture;
+    made = Made{entry.revision, nullptr, {}};
+    if (!entry.picture || entry.picture->Empty() || renderer_ == nullptr) return made.picture;
+    const PixelPicture& pixels = *entry.picture;
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(pixels.rgb.data()), pixels.width, pixels.height, 24,
+        pixels.width * 3, SDL_PIXELFORMAT_RGB24));
+    if (surface) made.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    if (!made.texture) {
+        Log::Get().warn("cannot show picture {}/{}: {}", PictureStore::kGroup, name, SDL_GetError());
+        return made.picture;
+    }
+    SDL_SetTextureScaleMode(made.texture.get(), SDL_ScaleModeLinear);
+    made.picture = Picture{made.texture.get(), pixels.width, pixels.height};
+    return made.picture;
+}
+
 const PictureCache::Picture& PictureCache::Get(const std::string& group, const std::string& name) {
+    if (group == PictureStore::kGroup) return FromStore(name);
     const std::string key = group + "/" + name;
     if (auto it = byName_.find(key); it != byName_.end()) return it->second;
     Picture picture;
@@ -97,6 +119,7 @@ const PictureCache::Picture& PictureCache::Get(const std::string& group, const s
 }
 
 void PictureCache::Clear() {
+    fromStore_.clear();
     byName_.clear();
     byFile_.clear();
 }

@@ -9,7 +9,8 @@
 namespace quistel {
 
 // Pictures of the resource groups as textures of one renderer, loaded once per file. A
-// picture that is missing or unreadable is remembered as such and logged once.
+// picture that is missing or unreadable is remembered as such and logged once. The group of
+// the picture store comes from memory, made again whenever its picture is replaced.
 class PictureCache {
 public:
     struct Picture {
@@ -25,7 +26,15 @@ public:
     std::uint64_t FilesLoaded() const { return loaded_; }
 
 private:
+    struct Made {
+        std::uint64_t revision = 0;
+        TexturePtr texture;
+        Picture picture;
+    };
+    const Picture& FromStore(const std::string& name);
+
     SDL_Renderer* renderer_;
+    std::unordered_map<std::string, Made> fromStore_;
     // Resolved names, so drawing a picture each frame does not ask the file system again.
     std::unordered_map<std::string, Picture> byName_;
     std::unordered_map<std::string, TexturePtr> byFile_;

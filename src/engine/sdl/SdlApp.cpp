@@ -6,7 +6,9 @@
 #include <ctime>
 #include <system_error>
 
+#include "engine/Clipboard.h"
 #include "engine/Engine.h"
+#include "engine/sdl/SdlOffscreenRenderer.h"
 #include "platform/Log.h"
 
 namespace quistel {
@@ -96,12 +98,16 @@ SdlApp::SdlApp(Options options) : options_(std::move(options)) {
     measurer_ = std::make_shared<TtfTextMeasurer>(fonts_);
     TextMeasurer::Install(measurer_);
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, fonts_);
+    OffscreenRenderer::Install(std::make_shared<SdlOffscreenRenderer>(fonts_));
+    Clipboard::Install([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
     // SDL starts with text input on; it is wanted only while an input field has the focus.
     SDL_StopTextInput();
 }
 
 SdlApp::~SdlApp() {
     if (textInput_) SDL_StopTextInput();
+    Clipboard::Install(nullptr);
+    OffscreenRenderer::Install(nullptr);
     renderer_.reset();
     if (sdlRenderer_ != nullptr) SDL_DestroyRenderer(sdlRenderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);

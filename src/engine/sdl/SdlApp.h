@@ -19,7 +19,8 @@ class Component;
 // The game in a desktop window: a resizable portrait window, the engine's frame loop on real
 // time, mouse and touch mapped onto the canvas, keyboard text for the focused input field,
 // pause when the window is hidden, quit when it closes, F11 / Alt+Enter for full screen and F12
-// for a screenshot into the data folder.
+// for a screenshot into the data folder. While it lives it is also the game's off-screen
+// renderer and its clipboard.
 class SdlApp {
 public:
     struct Options {

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/sdl/SdlEnvironment.h"
+#include "engine/sdl/SdlOffscreenRenderer.h"
 #include "platform/Log.h"
 
 namespace quistel {
@@ -37,9 +38,11 @@ SdlHeadless::SdlHeadless(Options options) : options_(std::move(options)) {
     }
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, fonts_);
     renderer_->SetCanvasColor(options_.background);
+    OffscreenRenderer::Install(std::make_shared<SdlOffscreenRenderer>(fonts_));
 }
 
 SdlHeadless::~SdlHeadless() {
+    if (renderer_) OffscreenRenderer::Install(nullptr);
     // Textures belong to the SDL renderer: drop them before it goes.
     renderer_.reset();
     if (sdlRenderer_ != nullptr) SDL_DestroyRenderer(sdlRenderer_);

@@ -12,7 +12,8 @@
 namespace quistel {
 
 // Draws the screen into memory with SDL's software renderer: screenshots, tests and the
-// scripted driver, with or without a display.
+// scripted driver, with or without a display. While it lives it is also the game's
+// off-screen renderer.
 class SdlHeadless {
 public:
     struct Options {

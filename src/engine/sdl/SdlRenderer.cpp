@@ -110,7 +110,7 @@ void SdlRenderer::DropTextures() {
 Letterbox SdlRenderer::CurrentLetterbox() const {
     int w = 0, h = 0;
     if (renderer_ != nullptr) SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return Letterbox::Fit(w, h);
+    return Letterbox::Fit(w, h, canvasSize_);
 }
 
 void SdlRenderer::Draw(const DrawList& list) {

@@ -34,6 +34,8 @@ class SdlRenderer {
     // The colour of the bars beside the canvas and of the canvas where nothing is drawn.
     void SetBarColor(Color color) { barColor_ = color; }
     void SetCanvasColor(Color color) { canvasColor_ = color; }
+    // The canvas the draw list is laid out on: the screen, or an off-screen picture's size.
+    void SetCanvasSize(Vec2 size) { canvasSize_ = size; }
 
     // Clears the whole output and draws the list.
     void Draw(const DrawList& list);
@@ -114,6 +116,7 @@ class SdlRenderer {
     bool software_ = false;
     Color barColor_{24, 24, 28, 255};
     Color canvasColor_{0, 0, 0, 255};
+    Vec2 canvasSize_{Engine::kScreenWidth, Engine::kScreenHeight};
     Stats stats_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
