@@ -198,9 +198,24 @@ void CheckJobs(const ContentTables& t, ContentFaultList& faults) {
     const auto jobIds = IdsOf(jobs, &JobConfig::Job_ID);
     const auto eventIds = IdsOf(t.event, &EventCfg::Event_ID);
     if (!jobIds.contains(kStartingJob)) faults.OfTable(jobs, "the starting job " + Num(kStartingJob) + " is missing");
+    std::unordered_map<std::int32_t, const JobConfig*> byId;
+    for (const auto& [key, job] : jobs.records) byId.emplace(job->Job_ID, job.get());
     for (const auto& [key, job] : jobs.records) {
         if (job->Next_ID != 0 && !jobIds.contains(job->Next_ID))
             faults.At(jobs, key, "Next_ID", "Next_ID " + Num(job->Next_ID) + " names no job");
+        // A promotion keeps the career: its picture, its card and its experience stay one line's.
+        if (const auto next = byId.find(job->Next_ID); job->Next_ID != 0 && next != byId.end()) {
+            if (next->second->Job_Desc != job->Job_Desc) {
+                std::string text = "Next_ID " + Num(job->Next_ID) + " is a job of ";
+                text.append(next->second->Job_Desc).append(", not of ").append(job->Job_Desc);
+                faults.At(jobs, key, "Next_ID", text);
+            } else if (next->second->Job_Req_Exp <= job->Job_Req_Exp) {
+                faults.At(jobs, key, "Job_Req_Exp",
+                          "Job_Req_Exp " + Num(job->Job_Req_Exp) + " does not stay below the next job's " +
+                              Num(next->second->Job_Req_Exp) + " (" + Num(job->Next_ID) +
+                              "): the promotion would come at once");
+            }
+        }
         OrderedMap<std::int32_t, float> events;
         CompoundCell::ParseJobEvents(job->Job_Event, events, nullptr);
         for (const auto& [id, chance] : events)
@@ -214,8 +229,13 @@ void CheckEvents(const ContentTables& t, ContentFaultList& faults) {
     for (const auto& [key, event] : t.event.records) {
         std::int32_t id = 0;
         std::int32_t count = 0;
-        CompoundCell::ParsePair(event->Event_Reward, id, count, nullptr);
+        if (!CompoundCell::ParsePair(event->Event_Reward, id, count, nullptr)) continue;
         if (!t.HasItem(id)) faults.At(t.event, key, "Event_Reward", "reward item " + Num(id) + " is not in Item.csv");
+        if (count <= 0)
+            faults.At(t.event, key, "Event_Reward", "the reward's count " + Num(count) + " is not above 0");
+        if (event->AD_Support < 0 || event->AD_Support > 2)
+            faults.At(t.event, key, "AD_Support",
+                      "AD_Support " + Num(event->AD_Support) + " is none of 0 (take), 1 (take or video), 2 (video)");
     }
 }
 
