@@ -22,6 +22,7 @@
 #include "ui/NoticeScriptCommands.h"
 #include "ui/SettingWindows.h"
 #include "ui/WindowScriptCommands.h"
+#include "work/JobWindows.h"
 
 namespace quistel {
 
@@ -51,6 +52,7 @@ void GameScenes::Register() {
     RegisterFurnitureWindows();
     RegisterCollectionWindows();
     RegisterSettingWindows();
+    JobWindows::Register();
     RegisterHouseScriptCommands();
     auto& scenes = Engine::Get().Service<SceneManager>();
     scenes.Register("Loading", [](Node& root) { AddScreen(root, "Loading")->AddComponent<Loading>(); });

@@ -41,6 +41,7 @@
 #include "ui/WindowFactory.h"
 #include "ui/WindowManager.h"
 #include "work/IWorkModel.h"
+#include "work/JobLobbyBtnSc.h"
 #include "work/UpdateProfessionPhotoEvent.h"
 
 namespace quistel {
@@ -229,6 +230,8 @@ void LobbyWindow::RegisterUIEvent() {
         if (chapters->GetComponent<ChooseLvlBtnSc>() == nullptr) chapters->AddComponent<ChooseLvlBtnSc>();
     if (Node* strength = root->Find("SafeArea/Top/Strength"))
         if (strength->GetComponent<StrengthUISc>() == nullptr) strength->AddComponent<StrengthUISc>();
+    if (Node* job = root->Find("SafeArea/JobWindowBtn"))
+        if (job->GetComponent<JobLobbyBtnSc>() == nullptr) job->AddComponent<JobLobbyBtnSc>();
 
     if (furnitureList != nullptr) {
         furnitureList->SetDataSource({

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/TweenSequence.h"
 
 namespace quistel {
@@ -20,17 +22,20 @@ class JobLobbyBtnSc : public Component {
     static constexpr std::array<const char*, 3> ANI_NAMES = {"idle", "idle2", "idle3"};
     // The figure templates are this prefix and the career's number.
     static constexpr const char* kFigurePrefix = "s";
-    // Where the template keeps the figure; it is replaced by the career's own.
+    // Where the template keeps the figure; each career's figure stands in its place.
     static constexpr const char* kPlaceholder = "Figure";
     static constexpr float kRise = 65;
-    static constexpr float kRiseSeconds = 1.5f;
-    static constexpr float kFadeSeconds = 0.5f;
+    static constexpr double kRiseSeconds = 1.5;
+    static constexpr double kFadeSeconds = 0.5;
 
     // The button of the open lobby, or nullptr.
     static JobLobbyBtnSc* Live();
 
     // The number of a career's figure; 0 for a name the game does not know.
     static int FigureNumber(const std::string& jobDesc);
+
+    JobLobbyBtnSc();
+    ~JobLobbyBtnSc() override;
 
     void Start() override;
     void OnDestroy() override;
@@ -42,19 +47,35 @@ class JobLobbyBtnSc : public Component {
 
     // The figure standing on the button now, or nullptr.
     Node* Figure() const;
+    // The clip the figure plays now, or empty.
+    const std::string& CurrentAnimation() const { return currAni; }
 
   private:
+    struct Place {
+        Vec2 anchorMin{0.5f, 0.5f};
+        Vec2 anchorMax{0.5f, 0.5f};
+        Vec2 pivot{0.5f, 0.5f};
+        Vec2 position{};
+    };
+
+    void Bind();
     void PutUpFigure(const std::string& jobDesc);
     void RemoveFigure();
     void PlayRandom();
 
-    Label* aniTxt_ = nullptr;
+    static inline JobLobbyBtnSc* live_ = nullptr;
+
+    Node* aniTxt_ = nullptr;
+    Place figurePlace_;
     std::weak_ptr<Node> figure_;
-    SkeletonAnimation* currSG_ = nullptr;
-    std::string currAni_;
-    int preWorkId_ = 0;
+    SkeletonAnimation* currSG = nullptr;
+    std::string currAni;
+    // The career whose figure stands on the button.
+    std::string figureCareer_;
+    int preWorkId = 0;
     TweenSequence rise_;
-    bool started_ = false;
+    std::mt19937 random_{std::random_device{}()};
+    bool bound_ = false;
 };
 
 }  // namespace quistel

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/TextMeasurer.h"
+#include "engine/TweenManager.h"
 
 namespace quistel::test {
 
@@ -25,6 +26,16 @@ struct Sample {
     Vec2 point;
     std::size_t line;
 };
+
+// A text drawn part way faded while a tween plays on it or on a parent is a notice coming or
+// going (a banner, a payment rising over the lobby): it is read once it is there, not on its
+// way. A text left faded for good is still measured.
+bool FadingInPassing(const Node& node) {
+    const auto& tweens = Engine::Get().Service<TweenManager>();
+    for (const Node* n = &node; n != nullptr; n = n->Parent())
+        if (n->opacity < 1 && tweens.IsTweening(*n)) return true;
+    return false;
+}
 
 bool OnCanvas(Vec2 p) {
     return p.x >= 0 && p.x < Engine::kScreenWidth && p.y > 0 && p.y <= Engine::kScreenHeight;
@@ -81,6 +92,7 @@ std::vector<TextContrastCheck::Result> TextContrastCheck::Measure(const SourcedD
         const DrawCommand& text = commands[t];
         if (text.kind != DrawCommand::Kind::Text || text.color.a == 0 || !(text.fontSize > 0))
             continue;
+        if (FadingInPassing(list.NodeOf(t))) continue;
         std::vector<Sample> samples = SamplesOf(text);
         std::vector<Vec2> points;
         for (const Sample& s : samples) points.push_back(s.point);

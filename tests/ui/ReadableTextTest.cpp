@@ -310,6 +310,20 @@ wait-net
 wait 3
 check-contrast EnterGameWin EnterGameWin, reopened over the lobby
 )"},
+    {"JobScreens", R"(
+save-set Eq 3
+enter-game
+wait 4.3
+check-contrast LobbyWindow/SafeArea/JobWindowBtn LobbyWindow, the job card with a payment rising beside it
+tap LobbyWindow/SafeArea/JobWindowBtn
+wait 0.7
+check-contrast UIRoot/noticestation/BannerTipWindow JobWindow, the banner of a career unlocked
+wait 2.5
+check-contrast JobWindow JobWindow, held careers and careers still locked
+tap JobWindow/SafeArea/Scroller/Content/Cards/职场文员/JobCell
+wait 0.3
+check-contrast JobWindow/SafeArea/Scroller JobWindow, another card chosen
+)"},
     {"ChaptersAndLevels", R"(
 enter-game
 finish-level 201 eq

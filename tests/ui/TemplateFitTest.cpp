@@ -20,6 +20,7 @@
 #include "base/Clock.h"
 #include "boot/Loading.h"
 #include "config/ContentTables.h"
+#include "config/JobConfigSon.h"
 #include "config/NarrationText.h"
 #include "config/TableFaults.h"
 #include "config/TableText.h"
@@ -390,6 +391,33 @@ Texts ConflictDates() {
     return out;
 }
 
+Texts JobNames() {
+    return EachRow(Shipped().job, [](const JobConfig& j) { return j.Job_Desc; });
+}
+
+Texts JobLevels() {
+    std::string level = "Lv.";
+    level += std::to_string(Largest(Shipped().job, [](const JobConfig& j) { return j.Job_LV; }));
+    return Texts{level};
+}
+
+Texts JobSalaries() {
+    std::string salary = std::to_string(Largest(Shipped().job, [](const JobConfig& j) { return j.Job_Salary; }));
+    salary += "/天";
+    return Texts{salary};
+}
+
+// A player's IQ or EQ as large as the lobby shows, over the largest need of a career.
+Texts JobNeeds(bool iq) {
+    int most = 0;
+    for (const auto& [key, row] : Shipped().job.records)
+        if (row)
+            if (const auto job = JobConfigSon::TryFrom(*row)) most = std::max(most, iq ? job->IQNeed : job->EQNeed);
+    std::string text = "999999/";
+    text += std::to_string(most);
+    return Texts{text};
+}
+
 const std::vector<Source>& Sources() {
     static const std::vector<Source> sources = {
         // AdNetwork's countdown, from the longest wait its setting allows.
@@ -557,6 +585,33 @@ const std::vector<Source>& Sources() {
         {"LobbyWindow", "SafeArea/Top/Strength/TimeTxt", [] { return StaminaTexts(); }},
         {"LobbyWindow", "SafeArea/Top/Icon/ProfessionImage/Text",
          [] { return EachRow(Shipped().job, [](const JobConfig& j) { return j.Job_Desc; }); }},
+        // The job button and the job window's cards: the careers, their highest level, the
+        // largest salary and experience, and a payment as large as a whole day's salary.
+        {"LobbyWindow", "SafeArea/JobWindowBtn/NameTxt", JobNames},
+        {"LobbyWindow", "SafeArea/JobWindowBtn/LvlTxt", JobLevels},
+        {"LobbyWindow", "SafeArea/JobWindowBtn/Plate/SalaryTxt", JobSalaries},
+        {"LobbyWindow", "SafeArea/JobWindowBtn/AniTxt",
+         [] {
+             std::string pay = "金币+";
+             pay += std::to_string(Largest(Shipped().job, [](const JobConfig& j) { return j.Job_Salary; }));
+             pay += "\n工作经验+1";
+             return Texts{pay};
+         }},
+        {"JobCell", "JobName", JobNames},
+        {"JobCell", "LevelTag/level", JobLevels},
+        {"JobCell", "SalaryRow/Salary", JobSalaries},
+        {"JobCell", "Slider/progessTxt",
+         [] {
+             const std::string most =
+                 std::to_string(Largest(Shipped().job, [](const JobConfig& j) { return j.Job_Req_Exp; }));
+             std::string text = most;
+             text += "/";
+             text += most;
+             return Texts{text};
+         }},
+        {"JobUnlockCell", "JobName", JobNames},
+        {"JobUnlockCell", "IQ/IQText", [] { return JobNeeds(true); }},
+        {"JobUnlockCell", "EQ/EQText", [] { return JobNeeds(false); }},
         // The version file holds a 64-bit number.
         {"LoginUI", "Version",
          [] {
@@ -813,6 +868,8 @@ const std::map<std::pair<std::string, std::string>, const char*> kOutsideOnPurpo
     {{"LobbyWindow", "SafeArea/Top/SceneLevel/Progress/ProgressText"}, "the percentage follows its bar"},
     {{"ChatWindow", "SafeArea/Top/BackBtn/Arrow"},
      "the arrow is nudged to sit in the middle of its round button to the eye"},
+    {{"LobbyWindow", "SafeArea/JobWindowBtn/AniTxt"},
+     "the payment rises beside the job card, over the flat, and leaves the figure in sight"},
 };
 
 bool IsScrollContent(const Node& node) {
