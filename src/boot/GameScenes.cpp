@@ -23,6 +23,7 @@
 #include "ui/SettingWindows.h"
 #include "ui/WindowScriptCommands.h"
 #include "work/JobWindows.h"
+#include "work/WorkScriptCommands.h"
 
 namespace quistel {
 
@@ -54,6 +55,7 @@ void GameScenes::Register() {
     RegisterSettingWindows();
     JobWindows::Register();
     RegisterHouseScriptCommands();
+    RegisterWorkScriptCommands();
     auto& scenes = Engine::Get().Service<SceneManager>();
     scenes.Register("Loading", [](Node& root) { AddScreen(root, "Loading")->AddComponent<Loading>(); });
     scenes.Register("Lobby", [](Node& root) {
