@@ -91,8 +91,9 @@ PictureShare::Outcome PictureShare::Save(std::string_view png, const LocalDate& 
     }
     outcome.saved = true;
     outcome.copied = Clipboard::SetText(outcome.file.string());
-    outcome.message = "截图已保存到 " + Shown(outcome.file);
-    if (outcome.copied) outcome.message += "，文件位置已复制到剪贴板";
+    // The path on a line of its own, so it is never broken after a few words.
+    outcome.message = "截图已保存到\n" + Shown(outcome.file);
+    if (outcome.copied) outcome.message += "\n文件位置已复制到剪贴板";
     Log::Get().info("截图已保存到 {}", outcome.file.string());
     return outcome;
 }

@@ -45,7 +45,7 @@ TEST_F(PictureShareTest, EachShareIsANewFileUnderTheDatedNameAndNothingThereIsRe
     EXPECT_EQ(FileText(saved.file), "PNG one");
     EXPECT_EQ(FileText(first), "the player's own");
     EXPECT_EQ(FileText(folder_ / "Quistel-2026-12-26-153012-2.png"), "also the player's");
-    EXPECT_EQ(saved.message.rfind("截图已保存到 ", 0), 0u) << saved.message;
+    EXPECT_EQ(saved.message, "截图已保存到\n" + saved.file.string());
     EXPECT_FALSE(saved.copied);
 
     const auto again = PictureShare::Save("PNG two", kNoon, {folder_});

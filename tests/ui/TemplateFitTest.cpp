@@ -633,9 +633,9 @@ const std::vector<Source>& Sources() {
         // Where a shared picture went, or why it did not.
         {"ShareImgWin", "Panel/SavedTo",
          [] {
-             std::string saved = "截图已保存到 ~/Pictures/";
+             std::string saved = "截图已保存到\n~/Pictures/";
              saved += PictureShare::DatedName(LocalDate{2026, 12, 26, 6, 15, 30, 12});
-             saved += "-100.png，文件位置已复制到剪贴板";
+             saved += "-100.png\n文件位置已复制到剪贴板";
              return Texts{ShareImgWin::kHint, ShareImgWin::kNothing, saved,
                           "分享失败，截图没能保存：图片文件夹不能写入", "分享失败，截图没能保存：磁盘空间不足"};
          }},
