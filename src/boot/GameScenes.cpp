@@ -23,6 +23,7 @@
 #include "ui/SettingWindows.h"
 #include "ui/WindowScriptCommands.h"
 #include "work/JobWindows.h"
+#include "work/WorkRewardWindows.h"
 #include "work/WorkScriptCommands.h"
 
 namespace quistel {
@@ -52,6 +53,7 @@ void GameScenes::Register() {
     LobbyWindow::Register();
     RegisterFurnitureWindows();
     RegisterCollectionWindows();
+    RegisterWorkRewardWindows();
     RegisterSettingWindows();
     JobWindows::Register();
     RegisterHouseScriptCommands();

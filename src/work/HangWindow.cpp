@@ -49,7 +49,7 @@ void HangWindow::OnEnable() {
     reward_.Arm();
     Node* root = GetRoot();
     Parts::SetText(root, "Panel/TextTips/Text", fmt::format(kCountFormat, std::max(count_, 0)));
-    Parts::SetText(root, "Panel/Reward/Amount", fmt::format(kAwardFormat, AwardAmount()));
+    Parts::SetText(root, "Panel/Box/Reward/Amount", fmt::format(kAwardFormat, AwardAmount()));
 }
 
 void HangWindow::OnDisable() {

@@ -25,7 +25,11 @@ void JobEvtBtnSc::Start() { FindParts(); }
 void JobEvtBtnSc::show(const EventCfgSon& ecs) {
     FindParts();
     ecs_ = ecs;
-    GetNode().SetActive(true);
+    if (parked_) {
+        parked_ = false;
+        GetNode().position = placed_;
+        GetNode().SetActive(true);
+    }
     if (QuistelGame::Exists())
         if (auto* work = QuistelGame::Interface().GetModel<IWorkModel>()) {
             auto& times = work->DailyJobEvtTimes();
@@ -58,6 +62,9 @@ void JobEvtBtnSc::hide() {
         Engine::Get().Service<TweenManager>().KillOf(*IconImg);
         IconImg->position.x = iconRestX_;
     }
+    if (parked_) return;
+    parked_ = true;
+    placed_ = GetNode().position;
     GetNode().SetActive(false);
     GetNode().SetWorldPosition({kParkX, 0});
 }

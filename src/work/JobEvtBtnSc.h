@@ -4,6 +4,7 @@
 
 #include "config/EventCfgSon.h"
 #include "engine/Component.h"
+#include "engine/Math.h"
 
 namespace quistel {
 
@@ -44,6 +45,9 @@ class JobEvtBtnSc : public Component {
     // Where the template puts the icon: every pop-in ends there, even one that interrupts
     // another still moving.
     float iconRestX_ = 0;
+    // Where the button stood before it was parked; a column laid out places it anew anyway.
+    Vec2 placed_{};
+    bool parked_ = false;
     bool found_ = false;
 };
 
