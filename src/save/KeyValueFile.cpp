@@ -59,10 +59,34 @@ long long KeyValueFile::Stamp() const {
     return clock ? static_cast<long long>(clock->UnixSeconds()) : 0;
 }
 
-std::string KeyValueFile::Dump(const Json& object) {
-    // Texts that are not valid UTF-8 are written with replacement characters rather than
-    // making the whole save fail.
-    return object.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+namespace {
+
+// Texts that are not valid UTF-8 are written with replacement characters rather than making
+// the whole save fail.
+std::string DumpValue(const KeyValueFile::Json& value) {
+    return value.dump(2, ' ', false, KeyValueFile::Json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string KeyValueFile::Dump(const Json& object) { return DumpValue(object) + "\n"; }
+
+const KeyValueFile::MemberText& KeyValueFile::TextOf(const std::string& key, const Json& value) {
+    auto [at, added] = members_.try_emplace(key);
+    MemberText& member = at->second;
+    if (!added) return member;
+    // Inside the save every line of the value is indented one step further; no text holds
+    // a line break of its own, which is always written escaped.
+    const std::string alone = DumpValue(value);
+    member.text = "  " + DumpValue(Json(key)) + ": ";
+    member.text.reserve(member.text.size() + alone.size());
+    for (char c : alone) {
+        member.text += c;
+        if (c == '\n') member.text += "  ";
+    }
+    std::string reason;
+    member.readable = Parse("{\n" + member.text + "\n}", reason).has_value();
+    return member;
 }
 
 std::optional<KeyValueFile::Json> KeyValueFile::Parse(const std::string& text,
@@ -94,12 +118,18 @@ std::optional<KeyValueFile::Json> KeyValueFile::LoadBackup() {
 }
 
 KeyValueFile::Json KeyValueFile::LoadFromDisk() {
+    goodOnDisk_.reset();
+    const auto before = FileStamp::Of(file_);
     std::string error;
     auto text = ReadSaveText(file_, error);
     const bool missing = !text && error.empty();
     std::string reason = error;
     if (text) {
-        if (auto value = Parse(*text, reason)) return *value;
+        if (auto value = Parse(*text, reason)) {
+            // A file replaced while it was read is not the one just read.
+            if (before && before == FileStamp::Of(file_)) goodOnDisk_ = before;
+            return std::move(*value);
+        }
     }
 
     std::optional<std::filesystem::path> aside;
@@ -123,7 +153,7 @@ KeyValueFile::Json KeyValueFile::LoadFromDisk() {
     auto backup = LoadBackup();
     if (!backup) return Json::object();
     // Put the backup back in place, so the file on disk and the copy in memory agree again.
-    if ((missing || aside) && WriteText(Dump(*backup), false))
+    if ((missing || aside) && WriteText(Dump(*backup), false, true))
         Log::Get().info("已用备份 {} 恢复存档文件 {}", BackupPath().string(), file_.string());
     return *backup;
 }
@@ -133,11 +163,15 @@ void KeyValueFile::CacheFile() {
     AtomicFile::RemoveTemporaries(file_);
     AtomicFile::RemoveTemporaries(BackupPath());
     cache_ = LoadFromDisk();
+    members_.clear();
 }
 
-bool KeyValueFile::WriteText(const std::string& text, bool keepBackup, WriteFailure* failure) {
+bool KeyValueFile::WriteText(const std::string& text, bool keepBackup, bool readable, WriteFailure* failure) {
     bool backupOld = false;
-    if (keepBackup && Exists()) {
+    const auto onDisk = FileStamp::Of(file_);
+    if (keepBackup && onDisk && onDisk == goodOnDisk_) {
+        backupOld = true;
+    } else if (keepBackup && onDisk) {
         std::string error;
         auto old = ReadSaveText(file_, error);
         std::string reason = error;
@@ -156,6 +190,7 @@ bool KeyValueFile::WriteText(const std::string& text, bool keepBackup, WriteFail
                              aside->string());
         }
     }
+    goodOnDisk_.reset();
 
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
@@ -171,12 +206,21 @@ bool KeyValueFile::WriteText(const std::string& text, bool keepBackup, WriteFail
         return false;
     }
     if (!error.empty()) Log::Get().warn("存档文件 {} 已写入，但: {}", file_.string(), error);
+    if (readable) goodOnDisk_ = FileStamp::Of(file_);
     return true;
 }
 
 bool KeyValueFile::StoreCache() {
     WriteFailure failure;
-    const std::string text = Dump(cache_);
+    std::string text = "{";
+    bool readable = true;
+    for (const auto& member : cache_.items()) {
+        const MemberText& part = TextOf(member.key(), member.value());
+        text += text.size() == 1 ? "\n" : ",\n";
+        text += part.text;
+        readable = readable && part.readable;
+    }
+    text += text.size() == 1 ? "}\n" : "\n}\n";
     bool stored = false;
     // The next start would refuse such a file; the last one it can load stays instead.
     if (const std::size_t limit = SaveDocument::Limits{}.maxBytes; text.size() > limit) {
@@ -184,7 +228,7 @@ bool KeyValueFile::StoreCache() {
                               " a save may have"};
         Log::Get().error("存档 {} 过大（{}），本次不写入", file_.string(), failure.detail);
     } else {
-        stored = WriteText(text, true, &failure);
+        stored = WriteText(text, true, readable, &failure);
     }
     storeFailure_ = stored ? std::nullopt : std::optional(std::move(failure));
     return stored;
@@ -203,7 +247,7 @@ bool KeyValueFile::WriteRaw(const std::string& text) {
         Log::Get().error("拒绝写入存档文件 {}: 内容不是有效的存档（{}）", file_.string(), reason);
         return false;
     }
-    return WriteText(text, true);
+    return WriteText(text, true, true);
 }
 
 bool KeyValueFile::DeleteFile() {
@@ -217,13 +261,14 @@ bool KeyValueFile::DeleteFile() {
         }
     }
     AtomicFile::SyncDir(file_.parent_path());
+    goodOnDisk_.reset();
     return ok;
 }
 
 bool KeyValueFile::WriteVersion() {
     Json object = LoadFromDisk();
     object["Version"] = kVersion;
-    return WriteText(Dump(object), true);
+    return WriteText(Dump(object), true, true);
 }
 
 bool KeyValueFile::EnsureFile() {
@@ -244,6 +289,7 @@ std::optional<KeyValueFile::Json> KeyValueFile::Get(const std::string& key) cons
 }
 
 void KeyValueFile::Set(const std::string& key, Json value) {
+    members_.erase(key);
     cache_[key] = std::move(value);
 }
 

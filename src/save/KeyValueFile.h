@@ -4,8 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "platform/AtomicFile.h"
+#include "save/FileStamp.h"
 
 namespace quistel {
 
@@ -73,15 +75,31 @@ public:
     static void ResetDefault();
 
 private:
+    // One member of the copy as Dump writes it inside the save ("  \"Money\": 5"), and
+    // whether the reader takes it back.
+    struct MemberText {
+        std::string text;
+        bool readable = false;
+    };
+
     static std::optional<Json> Parse(const std::string& text, std::string& reason);
     // The save object on disk after mending a bad file; empty when there is none.
     Json LoadFromDisk();
     std::optional<Json> LoadBackup();
-    bool WriteText(const std::string& text, bool keepBackup, WriteFailure* failure = nullptr);
+    // `readable`: the reader takes `text` back, so the next store may keep it as the backup
+    // without reading it again.
+    bool WriteText(const std::string& text, bool keepBackup, bool readable, WriteFailure* failure = nullptr);
+    const MemberText& TextOf(const std::string& key, const Json& value);
     long long Stamp() const;
 
     std::filesystem::path file_;
     Json cache_ = Json::object();
+    // The text of each member of the copy since it was last set: a store dumps only what
+    // changed.
+    std::unordered_map<std::string, MemberText> members_;
+    // The file on disk as this instance last read or wrote it, when that was a good save;
+    // while the file still has this stamp it needs no reading to be kept as the backup.
+    std::optional<FileStamp> goodOnDisk_;
     AtomicFile::WriteFn write_;
     std::optional<WriteFailure> storeFailure_;
 };

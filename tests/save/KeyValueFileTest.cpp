@@ -4,10 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "platform/Log.h"
 #include "save/KeyValueFile.h"
@@ -434,6 +438,139 @@ TEST_F(KeyValueFileTest, DeleteRemovesTheFileAndItsBackup) {
     EXPECT_FALSE(std::filesystem::exists(folder.BackupPath()));
     EXPECT_FALSE(save().ReadRaw().has_value());
     EXPECT_TRUE(save().DeleteFile());
+}
+
+// A store writes only the members that changed since the last one; the file must still be
+// the whole copy, byte for byte as Dump writes it.
+TEST_F(KeyValueFileTest, EveryStoreWritesTheWholeCopyAfterAnyChanges) {
+    const std::vector<std::vector<std::pair<std::string, Json>>> rounds = {
+        {{"Version", 100}, {"UT", "1700000000"}, {"Skin", "皮肤·二"}},
+        {},
+        {{"Chapter", Json::parse(R"({"1": {"PassPart": {"1": 6, "2": 4}, "Rewarded": {}, "Index": 2}})")},
+         {"UnlockFbIds", Json::array()},
+         {"RedDict", Json::parse(R"({"1": [20001, 20002], "2": []})")}},
+        {{"UT", "1700000060"}, {"Money", 5}},
+        {{"Chapter", Json::object()}, {"a \"quoted\"\nkey\\", Json::array({Json::object(), "x\ny"})}},
+        {{"Skin", std::string("bad\xff\xfe")}, {"BagDict", Json::parse(R"({"30001": {"Count": 3}})")}},
+    };
+    for (std::size_t round = 0; round < rounds.size(); ++round) {
+        SCOPED_TRACE(round);
+        for (const auto& [key, value] : rounds[round]) save().Set(key, value);
+        ASSERT_TRUE(save().StoreCache());
+        EXPECT_EQ(ReadBytes(folder.SavePath()), KeyValueFile::Dump(save().Cache()));
+    }
+    save().CacheFile();
+    save().Set("Money", 6);
+    ASSERT_TRUE(save().StoreCache());
+    EXPECT_EQ(ReadBytes(folder.SavePath()), KeyValueFile::Dump(save().Cache()));
+}
+
+// Writes `bytes` over the file the way another program would.
+using OutsideChange = void (*)(const std::filesystem::path& file, const std::string& bytes);
+
+struct OutsideChangeCase {
+    const char* name;
+    OutsideChange change;
+    // The bytes written are those of a good save rather than torn ones.
+    bool good;
+};
+
+void PrintTo(const OutsideChangeCase& c, std::ostream* os) { *os << c.name; }
+
+void InPlace(const std::filesystem::path& file, const std::string& bytes) { WriteBytes(file, bytes); }
+
+// A sync tool that puts back the time the file had where it came from.
+void InPlaceWithAnOlderTime(const std::filesystem::path& file, const std::string& bytes) {
+    WriteBytes(file, bytes);
+    const timespec times[2] = {{1600000000, 0}, {1600000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+// A new file renamed into place, as a careful program or a cloud download does.
+void ByRename(const std::filesystem::path& file, const std::string& bytes) {
+    const std::filesystem::path temp = file.string() + ".outside";
+    WriteBytes(temp, bytes);
+    std::filesystem::rename(temp, file);
+}
+
+class OutsideChangeTest : public KeyValueFileTest, public ::testing::WithParamInterface<OutsideChangeCase> {};
+
+// The file on disk is only taken for the one this copy last wrote while nothing else has
+// touched it: a torn file written since is kept aside and the good backup stays, and a good
+// save written since becomes the backup.
+TEST_P(OutsideChangeTest, TheNextStoreLooksAtTheFileAgain) {
+    save().Set("Money", 1);
+    ASSERT_TRUE(save().StoreCache());
+    const std::string first = ReadBytes(folder.SavePath());
+    save().Set("Money", 2);
+    ASSERT_TRUE(save().StoreCache());
+    const std::string second = ReadBytes(folder.SavePath());
+    ASSERT_EQ(ReadBytes(folder.BackupPath()), first);
+
+    // Of the same size as the file, so that only its stamp tells the change.
+    std::string outside = GetParam().good ? second : FixtureBytes("torn.json");
+    if (GetParam().good) {
+        const std::string money = "\"Money\": 2";
+        outside.replace(outside.find(money), money.size(), "\"Money\": 7");
+    } else {
+        outside.resize(second.size(), ' ');
+    }
+    ASSERT_EQ(outside.size(), second.size());
+    GetParam().change(folder.SavePath(), outside);
+
+    save().Set("Money", 3);
+    ASSERT_TRUE(save().StoreCache());
+    EXPECT_EQ(Json::parse(ReadBytes(folder.SavePath()))["Money"], 3);
+    const auto aside = FilesStartingWith(folder.env.DataDir(), "SaveData.json.broken-");
+    if (GetParam().good) {
+        EXPECT_EQ(ReadBytes(folder.BackupPath()), outside);
+        EXPECT_TRUE(aside.empty());
+    } else {
+        EXPECT_EQ(ReadBytes(folder.BackupPath()), first);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadBytes(aside[0]), outside);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, OutsideChangeTest,
+    ::testing::Values(OutsideChangeCase{"TornInPlace", InPlace, false},
+                      OutsideChangeCase{"TornInPlaceWithAnOlderTime", InPlaceWithAnOlderTime, false},
+                      OutsideChangeCase{"TornByRename", ByRename, false},
+                      OutsideChangeCase{"GoodInPlaceWithAnOlderTime", InPlaceWithAnOlderTime, true},
+                      OutsideChangeCase{"GoodByRename", ByRename, true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(KeyValueFileTest, AFileRemovedSinceTheLastStoreLeavesTheBackupAlone) {
+    save().Set("Money", 1);
+    ASSERT_TRUE(save().StoreCache());
+    const std::string first = ReadBytes(folder.SavePath());
+    ASSERT_TRUE(save().StoreCache());
+    std::filesystem::remove(folder.SavePath());
+
+    save().Set("Money", 2);
+    ASSERT_TRUE(save().StoreCache());
+    EXPECT_EQ(ReadBytes(folder.BackupPath()), first);
+    EXPECT_EQ(Json::parse(ReadBytes(folder.SavePath()))["Money"], 2);
+}
+
+// A value the reader would refuse is still written, as before; but the file it went into is
+// no good backup, and the next store keeps it aside instead.
+TEST_F(KeyValueFileTest, AStoredFileTheReaderRefusesNeverBecomesTheBackup) {
+    save().Set("Money", 1);
+    ASSERT_TRUE(save().StoreCache());
+    const std::string good = ReadBytes(folder.SavePath());
+    save().Set("Money", "many");
+    ASSERT_TRUE(save().StoreCache());
+    const std::string refused = ReadBytes(folder.SavePath());
+    ASSERT_EQ(ReadBytes(folder.BackupPath()), good);
+
+    save().Set("Money", 2);
+    ASSERT_TRUE(save().StoreCache());
+    EXPECT_EQ(ReadBytes(folder.BackupPath()), good);
+    const auto aside = FilesStartingWith(folder.env.DataDir(), "SaveData.json.broken-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), refused);
 }
 
 }  // namespace
