@@ -106,11 +106,10 @@ RedeemCodeAdmin::Outcome RedeemCodeAdmin::Add(ServerStore& store, const std::str
                                    RedeemCodeText::kMaxRewards)};
     if (maxRedemptions && *maxRedemptions <= 0)
         return {false, "--max is a number of redemptions above 0"};
-    RedeemCodeRecord record{*normal, RedeemCodeText::FormatRewards(*parsed),
-                            maxRedemptions.value_or(0), 0, 0, now, 0};
-    for (const auto& [option, text, slot] :
-         {std::tuple{"--from", &from, &record.validFrom},
-          std::tuple{"--until", &until, &record.validUntil}}) {
+    RedeemCodeRecord record{
+        *normal, RedeemCodeText::FormatRewards(*parsed), maxRedemptions.value_or(0), 0, 0, now, 0};
+    for (const auto& [option, text, slot] : {std::tuple{"--from", &from, &record.validFrom},
+                                             std::tuple{"--until", &until, &record.validUntil}}) {
         if (!*text) continue;
         const auto seconds = ParseDate(**text);
         if (!seconds || *seconds <= 0)
@@ -137,16 +136,14 @@ RedeemCodeAdmin::Outcome RedeemCodeAdmin::List(ServerStore& store) {
     const auto codes = store.RedeemCodes();
     if (!codes.Ok()) return {false, "the redeem codes cannot be read"};
     if (codes.value.empty()) return {true, "there is no redeem code\n"};
-    std::string table = fmt::format("{:<32} {:>9} {:>7}  {:<19}  {:<19}  {:<19}  {}\n", "code",
-                                    "redeemed", "max", "from (UTC)", "until (UTC)",
-                                    "created (UTC)", "rewards");
+    std::string table =
+        fmt::format("{:<32} {:>9} {:>7}  {:<19}  {:<19}  {:<19}  {}\n", "code", "redeemed", "max",
+                    "from (UTC)", "until (UTC)", "created (UTC)", "rewards");
     for (const RedeemCodeRecord& code : codes.value)
-        table += fmt::format("{:<32} {:>9} {:>7}  {:<19}  {:<19}  {:<19}  {}\n", code.code,
-                             code.redemptions,
-                             code.maxRedemptions == 0 ? std::string("-")
-                                                      : std::to_string(code.maxRedemptions),
-                             UtcTime(code.validFrom), UtcTime(code.validUntil),
-                             UtcTime(code.created), code.rewards);
+        table += fmt::format(
+            "{:<32} {:>9} {:>7}  {:<19}  {:<19}  {:<19}  {}\n", code.code, code.redemptions,
+            code.maxRedemptions == 0 ? std::string("-") : std::to_string(code.maxRedemptions),
+            UtcTime(code.validFrom), UtcTime(code.validUntil), UtcTime(code.created), code.rewards);
     return {true, table};
 }
 

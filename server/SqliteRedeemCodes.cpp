@@ -9,8 +9,8 @@ namespace quistel {
 using namespace sqlite;
 
 SqliteServerStore::CodeStatements::~CodeStatements() {
-    for (sqlite3_stmt* statement : {insertCode, selectCodes, selectCode, selectRedemption,
-                                    insertRedemption, countRedemption})
+    for (sqlite3_stmt* statement :
+         {insertCode, selectCodes, selectCode, selectRedemption, insertRedemption, countRedemption})
         sqlite3_finalize(statement);
 }
 
@@ -144,11 +144,10 @@ ServerStore::Found<CodeRedemption> SqliteServerStore::Redeem(std::int32_t uid,
         {
             sqlite3_stmt* insert = codes_->insertRedemption;
             StatementUse use(insert);
-            const bool bound = BindText(insert, 1, code) &&
-                               sqlite3_bind_int(insert, 2, uid) == SQLITE_OK &&
-                               BindText(insert, 3, requestId) &&
-                               sqlite3_bind_int64(insert, 4, now) == SQLITE_OK &&
-                               BindText(insert, 5, stored.rewards);
+            const bool bound =
+                BindText(insert, 1, code) && sqlite3_bind_int(insert, 2, uid) == SQLITE_OK &&
+                BindText(insert, 3, requestId) && sqlite3_bind_int64(insert, 4, now) == SQLITE_OK &&
+                BindText(insert, 5, stored.rewards);
             const int rc = bound ? sqlite3_step(insert) : SQLITE_MISUSE;
             if (rc == SQLITE_CONSTRAINT_FOREIGNKEY) return Status::Missing;
             if (rc != SQLITE_DONE) {

@@ -21,9 +21,9 @@ std::optional<std::pair<std::int32_t, RedeemCodeLedger::Entry>> ReadEntry(const 
     if (uid == entry.end() || !uid->is_number_integer() || code == entry.end() ||
         !code->is_string() || request == entry.end() || !request->is_string())
         return std::nullopt;
-    return std::make_pair(uid->get<std::int32_t>(),
-                          RedeemCodeLedger::Entry{code->get<std::string>(),
-                                                  request->get<std::string>()});
+    return std::make_pair(
+        uid->get<std::int32_t>(),
+        RedeemCodeLedger::Entry{code->get<std::string>(), request->get<std::string>()});
 }
 
 SaveJson ListOf(const IStorage& storage, const char* key) {

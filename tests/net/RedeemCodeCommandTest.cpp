@@ -71,7 +71,9 @@ class RedeemCodeCommandTest : public NetFixture {
         QuistelGame::InitData();
     }
 
-    static int Gold() { return QuistelGame::Interface().GetSystem<IPlayerBaseSystem>()->GetMoney(); }
+    static int Gold() {
+        return QuistelGame::Interface().GetSystem<IPlayerBaseSystem>()->GetMoney();
+    }
     static RedeemCodeLedger Ledger() {
         return RedeemCodeLedger(*QuistelGame::Interface().GetUtility<IStorage>());
     }
@@ -114,8 +116,11 @@ TEST_F(RedeemCodeCommandTest, OnlyAReadablePayingAnswerPaysAndOnlyADefiniteOneEn
     };
     const Case cases[] = {
         {"paid", {200, Answer(AccRecCode::Suc, {{kGold, 300}})}, Result::Paid, 300, false},
-        {"paid before, to this request", {200, Answer(AccRecCode::CodePaidBefore, {{kGold, 40}})},
-         Result::Paid, 40, false},
+        {"paid before, to this request",
+         {200, Answer(AccRecCode::CodePaidBefore, {{kGold, 40}})},
+         Result::Paid,
+         40,
+         false},
         {"unknown", {200, Answer(AccRecCode::CodeUnknown)}, Result::Unknown, 0, false},
         {"refused as malformed", {200, Answer(AccRecCode::DataInvalid)}, Result::Unknown, 0, false},
         {"used", {200, Answer(AccRecCode::CodeUsed)}, Result::Used, 0, false},
@@ -125,16 +130,24 @@ TEST_F(RedeemCodeCommandTest, OnlyAReadablePayingAnswerPaysAndOnlyADefiniteOneEn
         {"too many requests", {200, Answer(AccRecCode::TryLater)}, Result::TryLater, 0, true},
         {"a wrong password", {200, Answer(AccRecCode::PswError)}, Result::NoAccount, 0, true},
         {"no answer but a status", {502, ""}, Result::NoNetwork, 0, true},
-        {"a body that is no answer", {200, std::string("\x0a\xff\xff garbage", 11)},
-         Result::BadAnswer, 0, true},
+        {"a body that is no answer",
+         {200, std::string("\x0a\xff\xff garbage", 11)},
+         Result::BadAnswer,
+         0,
+         true},
         {"a result code nobody knows", {200, Answer(77, {{kGold, 5}})}, Result::BadAnswer, 0, true},
         {"paid without rewards", {200, Answer(AccRecCode::Suc)}, Result::BadAnswer, 0, true},
-        {"paid a negative count", {200, Answer(AccRecCode::Suc, {{kGold, 9}, {kGold, -9}})},
-         Result::BadAnswer, 0, true},
+        {"paid a negative count",
+         {200, Answer(AccRecCode::Suc, {{kGold, 9}, {kGold, -9}})},
+         Result::BadAnswer,
+         0,
+         true},
         {"paid a zero item", {200, Answer(AccRecCode::Suc, {{0, 9}})}, Result::BadAnswer, 0, true},
         {"paid too many rewards",
          {200, Answer(AccRecCode::Suc, std::vector<std::pair<int, int>>(17, {kGold, 1}))},
-         Result::BadAnswer, 0, true},
+         Result::BadAnswer,
+         0,
+         true},
     };
     int code = 0;
     for (const Case& c : cases) {

@@ -42,7 +42,8 @@ class RedeemCodeOperationTest : public ServerTest {
 
     static Rewards RewardsOf(const quistel::RRedeemCode& answer) {
         Rewards rewards;
-        for (const auto& reward : answer.rewards()) rewards.emplace_back(reward.item(), reward.count());
+        for (const auto& reward : answer.rewards())
+            rewards.emplace_back(reward.item(), reward.count());
         return rewards;
     }
 };
@@ -69,16 +70,36 @@ TEST_F(RedeemCodeOperationTest, EachAccountRedeemsACodeOnceWithinItsTotalAndTime
          Code(AccRecCode::Suc), gift},
         {"its answer was lost: the same request again", a, "GIFT-2024", "a-request-000000001",
          Code(AccRecCode::CodePaidBefore), gift},
-        {"the same account asks anew", a, "GIFT-2024", "a-request-000000002",
-         Code(AccRecCode::CodeUsed), {}},
-        {"a second account", b, "Gift-2024", "b-request-000000001", Code(AccRecCode::Suc), gift},
-        {"a third one past the total", c, "GIFT-2024", "c-request-000000001",
-         Code(AccRecCode::CodeUsedUp), {}},
-        {"a code nobody made", a, "NO-SUCH-CODE", "a-request-000000003",
-         Code(AccRecCode::CodeUnknown), {}},
-        {"before it begins", a, "SUMMER", "a-request-000000004", Code(AccRecCode::CodeNotYetValid),
+        {"the same account asks anew",
+         a,
+         "GIFT-2024",
+         "a-request-000000002",
+         Code(AccRecCode::CodeUsed),
          {}},
-        {"once it has ended", a, "SPRING", "a-request-000000005", Code(AccRecCode::CodeExpired),
+        {"a second account", b, "Gift-2024", "b-request-000000001", Code(AccRecCode::Suc), gift},
+        {"a third one past the total",
+         c,
+         "GIFT-2024",
+         "c-request-000000001",
+         Code(AccRecCode::CodeUsedUp),
+         {}},
+        {"a code nobody made",
+         a,
+         "NO-SUCH-CODE",
+         "a-request-000000003",
+         Code(AccRecCode::CodeUnknown),
+         {}},
+        {"before it begins",
+         a,
+         "SUMMER",
+         "a-request-000000004",
+         Code(AccRecCode::CodeNotYetValid),
+         {}},
+        {"once it has ended",
+         a,
+         "SPRING",
+         "a-request-000000005",
+         Code(AccRecCode::CodeExpired),
          {}},
     };
     for (const Step& step : steps) {
@@ -116,7 +137,8 @@ TEST_F(RedeemCodeOperationTest, InputOfAnyOtherFormIsRefusedBeforeItReachesTheSt
         {"no request id", "GIFT", "", Code(AccRecCode::DataInvalid)},
         {"a request id too short", "GIFT", "abc", Code(AccRecCode::DataInvalid)},
         {"a request id too long", "GIFT", std::string(65, 'a'), Code(AccRecCode::DataInvalid)},
-        {"a request id with odd characters", "GIFT", "a-request-00000000'", Code(AccRecCode::DataInvalid)},
+        {"a request id with odd characters", "GIFT", "a-request-00000000'",
+         Code(AccRecCode::DataInvalid)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -73,8 +73,7 @@ TEST_P(RedeemCodeStoreTest, ACodeIsRedeemedOncePerAccountWithinItsTotalAndTimes)
         EXPECT_EQ(redeemed.value.verdict, step.verdict);
         EXPECT_EQ(redeemed.value.rewards, step.rewards);
     }
-    EXPECT_EQ(store->Redeem(c + 100, "FOREVER", "request-of-nobody", kNow).status,
-              Status::Missing);
+    EXPECT_EQ(store->Redeem(c + 100, "FOREVER", "request-of-nobody", kNow).status, Status::Missing);
 
     // A code of a name already there is not added, nor changed.
     const auto again = store->AddRedeemCode(Code("GIFT", "10000|99999"));

@@ -32,7 +32,8 @@ struct Account {
 class RedeemCodeTwoServersTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!fs::exists(ServerProgramPath())) GTEST_SKIP() << ServerProgramPath() << " is not built";
+        if (!fs::exists(ServerProgramPath()))
+            GTEST_SKIP() << ServerProgramPath() << " is not built";
         dir_ = MakeTempDir("quistel-redeem-two-servers");
         address_ = FreshPostgresDatabase();
         settings_ = dir_ / "settings.json";
@@ -79,7 +80,8 @@ class RedeemCodeTwoServersTest : public ::testing::Test {
         registration.set_token(AuthHelper::LoginToken(kNow, secrets_));
         const auto answer = Call<quistel::RAuthLogin>(url, "visitor-reg", registration);
         if (!answer || answer->code() != 1) return std::nullopt;
-        return Account{answer->uid(), AuthHelper::DecryptB64Pwd(answer->pwd(), answer->ut(), secrets_)};
+        return Account{answer->uid(),
+                       AuthHelper::DecryptB64Pwd(answer->pwd(), answer->ut(), secrets_)};
     }
 
     quistel::RedeemCode Request(const Account& account, const std::string& code,
@@ -157,7 +159,8 @@ TEST_F(RedeemCodeTwoServersTest, TheLastRedemptionGoesToOneAccountWhicheverServe
         const int usedUp = static_cast<int>(AccRecCode::CodeUsedUp);
         if (first == 1 || second == 1) {
             ++winners;
-            EXPECT_TRUE((first == 1 && second == paidBefore) || (first == paidBefore && second == 1))
+            EXPECT_TRUE((first == 1 && second == paidBefore) ||
+                        (first == paidBefore && second == 1))
                 << first << " " << second;
         } else {
             EXPECT_EQ(first, usedUp);
