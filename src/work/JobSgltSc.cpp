@@ -196,6 +196,8 @@ void JobSgltSc::MakeEventButtons() {
             buttonNodes_.clear();
             return;
         }
+        // Numbered, so a path names each button of the column (JobEvtBtn1 is the top one).
+        made->SetName(std::string(kEvtBtnTemplate) + std::to_string(i + 1));
         Node* node = winBook->AddChild(std::move(made));
         auto* button = node->GetComponent<JobEvtBtnSc>();
         if (button == nullptr) button = node->AddComponent<JobEvtBtnSc>();

@@ -324,6 +324,36 @@ tap JobWindow/SafeArea/Scroller/Content/Cards/职场文员/JobCell
 wait 0.3
 check-contrast JobWindow/SafeArea/Scroller JobWindow, another card chosen
 )"},
+    {"WorkRewards", R"(
+save-away 7200
+enter-game
+wait 0.7
+check-contrast JobOffLineWindow JobOffLineWindow, the salary of two hours away
+tap JobOffLineWindow/Panel/RewardBtn
+wait 0.7
+offer-event 1
+offer-event 4
+wait 1.2
+check-contrast LobbyWindow/SafeArea/Book LobbyWindow, job events in the book column
+tap LobbyWindow/SafeArea/Book/JobEvtBtn2
+wait 0.7
+check-contrast JobEvtWindow JobEvtWindow, an event to take only
+tap JobEvtWindow/Panel/BackBtn
+wait 0.7
+tap LobbyWindow/SafeArea/Book/JobEvtBtn1
+wait 0.7
+check-contrast JobEvtWindow JobEvtWindow, an event to take or double
+tap JobEvtWindow/Panel/BackBtn
+wait 0.7
+add-exp 100000
+wait 1
+tap LobbyWindow/SafeArea/HangBtn
+wait 0.7
+check-contrast HangWindow HangWindow, four hours of salary for a video
+tap HangWindow/Panel/WatchAdBtn
+wait 5.2
+check-contrast UIRoot/noticestation/GoldCoinWindow GoldCoinWindow, the four hours paid
+)"},
     {"ChaptersAndLevels", R"(
 enter-game
 finish-level 201 eq

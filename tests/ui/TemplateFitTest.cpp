@@ -20,10 +20,12 @@
 #include "base/Clock.h"
 #include "boot/Loading.h"
 #include "config/ContentTables.h"
+#include "config/EventCfgSon.h"
 #include "config/JobConfigSon.h"
 #include "config/NarrationText.h"
 #include "config/TableFaults.h"
 #include "config/TableText.h"
+#include "core/Constant.h"
 #include "core/FormatUtils.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -66,6 +68,9 @@
 #include "ui/TipsWindow.h"
 #include "ui/UIRoot.h"
 #include "ui/WindowManager.h"
+#include "work/HangWindow.h"
+#include "work/JobOffLineWindow.h"
+#include "work/JobSgltSc.h"
 
 // Every label of every shipped template, given the longest texts its data and the game's code
 // can put in it and measured with the font the game draws with, stays inside its box: a
@@ -612,6 +617,33 @@ const std::vector<Source>& Sources() {
         {"JobUnlockCell", "JobName", JobNames},
         {"JobUnlockCell", "IQ/IQText", [] { return JobNeeds(true); }},
         {"JobUnlockCell", "EQ/EQText", [] { return JobNeeds(false); }},
+        // The job event's card: every event's name, story and count.
+        {"JobEvtWin", "Panel/Title", [] { return EachRow(Shipped().event, [](const EventCfg& e) { return e.Event_Name; }); }},
+        {"JobEvtWin", "Panel/Box/Text", [] { return EachRow(Shipped().event, [](const EventCfg& e) { return e.Event_Desc; }); }},
+        {"JobEvtWin", "Panel/RewardTxt",
+         [] {
+             return EachRow(Shipped().event, [](const EventCfg& e) {
+                 const auto event = EventCfgSon::TryFrom(e);
+                 return event ? std::to_string(event->RewardNum) : std::string();
+             });
+         }},
+        // The offline offer: the top salary over the cap, and whatever a gold count holds; the
+        // cap's hours up to a day.
+        {"OffLineWin", "Panel/RewardTxt",
+         [] {
+             const int salary = Largest(Shipped().job, [](const JobConfig& j) { return j.Job_Salary; });
+             return Texts{std::to_string(JobSgltSc::OfflineOffer(salary, JobSgltSc::OfflineCapSeconds())),
+                          std::to_string(INT_MAX)};
+         }},
+        {"OffLineWin", "Panel/TipTxt", [] { return Texts{fmt::format(JobOffLineWindow::kTipFormat, 24)}; }},
+        // Quick work: four hours of the top salary (or of any gold count), and a full day's claims.
+        {"HangWindow", "Panel/Box/Reward/Amount",
+         [] {
+             const int salary = Largest(Shipped().job, [](const JobConfig& j) { return j.Job_Salary; });
+             return Texts{fmt::format(HangWindow::kAwardFormat, salary / 86400 * HangWindow::kAwardSeconds),
+                          fmt::format(HangWindow::kAwardFormat, INT_MAX)};
+         }},
+        {"HangWindow", "Panel/TextTips/Text", [] { return Texts{fmt::format(HangWindow::kCountFormat, Constant::HangWatchCount)}; }},
         // The version file holds a 64-bit number.
         {"LoginUI", "Version",
          [] {
