@@ -211,6 +211,26 @@ TEST_F(JobSgltScTest, EventsBeyondTheButtonsWaitForOneAndNoneIsLost) {
     EXPECT_EQ(Work().UniqueEvtIds(), (std::vector<int>{5}));
 }
 
+TEST_F(JobSgltScTest, EventsStillOfferedComeBackAfterARestartAndCountForTheDay) {
+    struct Case {
+        const char* name;
+        bool dayChanged;
+        int dailyAfter;
+    };
+    const Case cases[] = {{"the same day", false, 5 + 2}, {"a new day", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetEngine();
+        Work().JobEvtShowed() = {3, 1};
+        Work().DailyJobEvtTimes().SetValue(5);
+        const std::int64_t now = env_.Clock().UnixSeconds();
+        Player().SetLastTime(std::to_string(c.dayChanged ? now - 2 * 86400 : now - 60));
+        StartService();
+        EXPECT_EQ(Buttons(), (std::vector<int>{3, 1, 0}));
+        EXPECT_EQ(Work().DailyJobEvtTimes().Value(), c.dailyAfter);
+    }
+}
+
 TEST_F(JobSgltScTest, AnEventWithNoRecordIsNeverOffered) {
     Work().NowWorkID().SetValue(20021001);
     Work().JobEvtShowed() = {9};
