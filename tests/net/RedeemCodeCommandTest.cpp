@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,13 +12,18 @@
 #include "core/QuistelGame.h"
 #include "engine/ResourceLoader.h"
 #include "net/AccRecCode.h"
+#include "net/AuthHelper.h"
+#include "net/LoginSecrets.h"
 #include "net/NetTestSupport.h"
+#include "net/NetUtilsEx.h"
 #include "net/RedeemCodeCommand.h"
 #include "net/RedeemCodeLedger.h"
 #include "net/RedeemCodeText.h"
 #include "net/TestHttpServer.h"
 #include "net/quistel.pb.h"
 #include "save/KeyValueFile.h"
+#include "server/GameServer.h"
+#include "support/ProgramRun.h"
 
 namespace quistel::test {
 namespace {
@@ -264,6 +270,43 @@ TEST_F(RedeemCodeCommandTest, WhatCannotBeSentIsToldAtOnceAndNothingGoesOut) {
     NetworkFun::Instance().CurrRAL.reset();
     EXPECT_EQ(Redeem("GIFT")->result, Result::NoAccount);
     EXPECT_EQ(RequestIds().size(), 1u);
+}
+
+TEST_F(RedeemCodeCommandTest, ALocalGameRedeemsACodeAddedToItsServersDatabaseOnce) {
+    // The server the game starts for itself, on the database in its data folder.
+    ServerOptions options;
+    options.dbPath = (DataDir() / "local-server.db").string();
+    options.secrets = LoginSecrets::Current();
+    GameServer local(std::move(options));
+    std::string error;
+    ASSERT_TRUE(local.Start(&error)) << error;
+    PointAt(local.BaseUrl());
+    const ProgramRun added = RunCommand(ServerProgram() + " codes add try-me '10000|1000' --db '" +
+                                        (DataDir() / "local-server.db").string() + "'");
+    ASSERT_EQ(added.exitCode, 0) << added.output;
+
+    const std::int64_t ut = NetworkFun::Instance().getUT();
+    quistel::AuthLogin registration;
+    registration.set_ut(ut);
+    registration.set_token(AuthHelper::LoginToken(ut));
+    HTTPController::Get().SendHttpReq("visitor-reg", registration, [](const std::string& body) {
+        auto answer = NetUtilsEx::Deserialize<quistel::RAuthLogin>(body);
+        ASSERT_TRUE(answer && answer->code() == 1);
+        answer->set_pwd(AuthHelper::DecryptB64Pwd(answer->pwd(), answer->ut()));
+        NetworkFun::Instance().setRAuthLogin(*answer);
+    });
+    ASSERT_TRUE(Idle());
+
+    const int start = Gold();
+    const auto paid = Redeem("Try-Me");
+    ASSERT_TRUE(paid);
+    EXPECT_EQ(paid->result, Result::Paid);
+    EXPECT_EQ(Gold(), start + 1000);
+    EXPECT_EQ(Redeem("TRY-ME")->result, Result::Used);
+    EXPECT_EQ(Redeem("NOT-MADE")->result, Result::Unknown);
+    EXPECT_EQ(Gold(), start + 1000);
+    HTTPController::Reset();
+    local.Stop();
 }
 
 }  // namespace
