@@ -5,12 +5,12 @@ Run from anywhere: python3 scripts/make-work-art.py [NAME ...]
 With names (such as jobfigure_s4/idle2 or job_bg_3) only those pictures are drawn again.
 
 The player as a little full figure for each career, in three poses the lobby's job button
-cycles through ("jobfigure_s0" ... "jobfigure_s11", s0 before any job); each career's card
-picture ("jobbigicon"), its lobby head ("LobbyProfessionsIcon") and chat head
-("ChatToSelfIcon") where make-home-art.py and the first heads do not already draw one; the job
-events' button icons ("jobevt") and window scenes ("job_bg"); and the visitors, carriers,
-hammering, smoke and rewards of the flat, one folder per figure with a picture per clip
-("amph_*").
+cycles through ("jobfigure_s0" ... "jobfigure_s11", s0 before any job); for each of the eleven
+careers its card picture ("jobbigicon"), its lobby head ("LobbyProfessionsIcon") and the
+player's round chat head, also the lobby's top head ("ChatToSelfIcon"), all three from the same
+figure so they match; the job events' button icons ("jobevt") and window scenes ("job_bg"); and
+the visitors, carriers, hammering, smoke and rewards of the flat, one folder per figure with a
+picture per clip ("amph_*"; walkers and carriers face left, the way they come in).
 
 It draws with make-art.py's shapes, canvas and PNG writer and make-home-art.py's player, so
 these pictures share the other pictures' look: flat shapes in the game's soft palette, light
@@ -203,8 +203,9 @@ class Pen:
 # ---------------------------------------------------------------------------------------------
 # The little full figures: a big head over a small body, in a figure's own units with the feet
 # on y = 0 and the body's middle on x = 0 (about 255 tall and 100 wide at the head). A look is
-# what someone wears and holds; a pose says where the hands and feet are, how the head tilts
-# and what the face does, so one drawing serves every career, visitor and clip.
+# what someone wears and holds; a pose says where the hands and feet are, how the head tilts,
+# what the face does and which way it turns ("face": -1 left, 1 right, 0 to the front), so one
+# drawing serves every career, visitor and clip.
 
 HEAD_Y, HEAD_S = -188.0, 50.0
 NECK_Y = -138.0
@@ -215,7 +216,7 @@ HANDS_DOWN = {"l": (-41, -84), "r": (41, -84)}
 
 def pose(**kwargs):
     base = {"l": HANDS_DOWN["l"], "r": HANDS_DOWN["r"], "feet": ((-14, 0), (14, 0)), "tilt": 0.0, "bob": 0.0,
-            "eyes": "open", "mouth": "smile", "gaze": 0.0, "lg": None, "rg": None}
+            "eyes": "open", "mouth": "smile", "gaze": 0.0, "lg": None, "rg": None, "face": 0}
     base.update(kwargs)
     return base
 
@@ -265,7 +266,7 @@ def draw_legs(pen, look, p):
         else:
             pen.lit(pen.ln(*hip, *ankle, 21), trousers, 2.5)
         shoe = look.get("shoes", "#5C4A44")
-        sx = fx + side * 3
+        sx = fx + (p["face"] * 6 if p["face"] else side * 3)
         pen.lit(pen.rr(sx - 13, fy - 15, sx + 13, fy, (9, 9, 5, 5)), shoe, 2)
         pen.fill(pen.rr(sx - 13, fy - 4, sx + 13, fy, (0, 0, 4, 4)), light(shoe, 0.45))
     if not bare:
@@ -342,18 +343,26 @@ def draw_head(pen, look, p):
     cx, cy, s = 0.0, HEAD_Y + p["bob"], HEAD_S
     hair = look.get("hair", PLAYER_HAIR)
     cut = look.get("cut", "player")
+    turn = p["face"]
     hair_back(pen, cut, hair, cx, cy, s)
+    # A face turned aside shows only the ear it turns away from, a little nearer the middle.
     for side in (-1, 1):
-        pen.fill(pen.ell(cx + side * 0.98 * s, cy + 0.14 * s, 0.17 * s, 0.21 * s), SKIN_SHADE)
+        if side == turn:
+            continue
+        pen.fill(pen.ell(cx + side * (0.98 - 0.1 * abs(turn)) * s, cy + 0.14 * s, 0.17 * s, 0.21 * s), SKIN_SHADE)
     face = pen.ell(cx, cy, s, 0.98 * s)
     pen.fill(face, SKIN)
     pen.fill(Diff(face, shifted(face, -0.07 * s * pen.scale, -0.05 * s * pen.scale)), SKIN_SHADE)
-    face_features(pen, look, p, cx, cy, s)
-    hair_front(pen, cut, hair, cx, cy, s)
+    if turn:
+        with pen.cv.clip(face):
+            face_features(pen, look, p, cx + turn * 0.26 * s, cy, s)
+    else:
+        face_features(pen, look, p, cx, cy, s)
+    hair_front(pen, cut, hair, cx, cy, s, turn)
     if look.get("hat"):
-        HATS[look["hat"]](pen, look, cx, cy, s)
+        HATS[look["hat"]](pen, look, cx, cy, s, turn)
     if look.get("glasses"):
-        glasses(pen, look["glasses"], cx, cy, s)
+        glasses(pen, look["glasses"], cx + turn * 0.26 * s, cy, s)
 
 
 def face_features(pen, look, p, cx, cy, s):
@@ -416,17 +425,19 @@ def hair_back(pen, cut, hair, cx, cy, s):
         pen.fill(pen.rr(cx - 1.12 * s, cy - 1.0 * s, cx + 1.12 * s, cy + 0.5 * s, (1.0 * s, 1.0 * s, 0.3 * s, 0.3 * s)), hair)
 
 
-def hair_front(pen, cut, hair, cx, cy, s):
+def hair_front(pen, cut, hair, cx, cy, s, turn=0):
     shine = light(hair, 0.16)
+    # A turned face shows more hair on the side it turns from.
+    fx = cx + turn * 0.22 * s
     if cut == "player":
         cap = pen.ell(cx, cy - 0.34 * s, 1.1 * s, 0.84 * s)
-        fringe = Diff(cap, pen.ell(cx + 0.16 * s, cy + 0.52 * s, 1.22 * s, 0.8 * s))
+        fringe = Diff(cap, pen.ell(fx + 0.16 * s, cy + 0.52 * s, 1.22 * s, 0.8 * s))
         tufts = [pen.rpoly(points, 0.07 * s) for points in player_tufts(cx, cy, s)]
         pen.lit(union([fringe] + tufts), hair, 2.5)
         pen.fill(pen.arc(cx - 0.15 * s, cy - 0.3 * s, 0.7 * s, 215, 260, 0.08 * s), shine)
     elif cut == "neat":
         cap = pen.ell(cx, cy - 0.32 * s, 1.1 * s, 0.9 * s)
-        fringe = Diff(cap, pen.ell(cx + 0.3 * s, cy + 0.5 * s, 1.05 * s, 0.84 * s))
+        fringe = Diff(cap, pen.ell(fx + 0.3 * s, cy + 0.5 * s, 1.05 * s, 0.84 * s))
         swoop = pen.ell(cx - 0.25 * s, cy - 0.95 * s, 0.75 * s, 0.32 * s)
         pen.lit(Union(fringe, swoop), hair, 2.5)
         pen.fill(pen.arc(cx - 0.35 * s, cy - 0.3 * s, 0.62 * s, 235, 290, 0.06 * s), shine)
@@ -436,11 +447,11 @@ def hair_front(pen, cut, hair, cx, cy, s):
         pen.fill(pen.arc(cx - 0.2 * s, cy - 0.45 * s, 0.6 * s, 220, 260, 0.07 * s), WHITE, 0.8)
     elif cut == "buzz":
         cap = pen.ell(cx, cy - 0.4 * s, 1.04 * s, 0.72 * s)
-        pen.lit(Diff(cap, pen.ell(cx, cy + 0.36 * s, 1.3 * s, 0.82 * s)), hair, 2)
+        pen.lit(Diff(cap, pen.ell(fx, cy + 0.36 * s, 1.3 * s, 0.82 * s)), hair, 2)
     else:
         # The girls' cuts share a side-swept fringe.
         cap = pen.ell(cx, cy - 0.32 * s, 1.14 * s, 0.9 * s)
-        fringe = Diff(cap, pen.ell(cx + 0.38 * s, cy + 0.52 * s, 1.28 * s, 0.92 * s))
+        fringe = Diff(cap, pen.ell(fx + 0.38 * s * (1 - abs(turn)), cy + 0.52 * s, 1.28 * s, 0.92 * s))
         pen.lit(fringe, hair, 2.5)
         pen.fill(pen.arc(cx - 0.2 * s, cy - 0.2 * s, 0.75 * s, 205, 250, 0.07 * s), shine)
         if cut == "long":
@@ -465,7 +476,7 @@ def glasses(pen, kind, cx, cy, s):
         pen.fill(pen.ln(cx - 0.1 * s, cy + 0.02 * s, cx + 0.1 * s, cy + 0.02 * s, 0.07 * s), "#2F2A33")
 
 
-def hat_helmet(pen, look, cx, cy, s):
+def hat_helmet(pen, look, cx, cy, s, turn=0):
     colour = look.get("hat_colour", GOLD)
     dome = Diff(pen.ell(cx, cy - 0.42 * s, 1.08 * s, 0.88 * s), pen.rr(cx - 2 * s, cy - 0.3 * s, cx + 2 * s, cy + s, 0))
     pen.lit(dome, colour, 3)
@@ -473,17 +484,19 @@ def hat_helmet(pen, look, cx, cy, s):
     pen.fill(pen.rr(cx - 0.12 * s, cy - 1.28 * s, cx + 0.12 * s, cy - 0.44 * s, 0.1 * s), light(colour, 0.3))
 
 
-def hat_cap(pen, look, cx, cy, s):
+def hat_cap(pen, look, cx, cy, s, turn=0):
     colour = look.get("hat_colour", CORAL)
     dome = Diff(pen.ell(cx, cy - 0.45 * s, 1.06 * s, 0.78 * s), pen.rr(cx - 2 * s, cy - 0.4 * s, cx + 2 * s, cy + s, 0))
     pen.lit(dome, colour, 3)
-    pen.lit(pen.ell(cx + 0.3 * s, cy - 0.38 * s, 0.95 * s, 0.16 * s), dark(colour, 0.1), 2)
+    # The peak points the way the face turns.
+    peak = 0.3 if not turn else 0.5 * turn
+    pen.lit(pen.ell(cx + peak * s, cy - 0.38 * s, 0.95 * s, 0.16 * s), dark(colour, 0.1), 2)
     pen.fill(pen.ell(cx, cy - 1.2 * s, 0.1 * s), dark(colour, 0.1))
     if look.get("badge"):
         pen.fill(pen.ell(cx - 0.1 * s, cy - 0.78 * s, 0.2 * s), look["badge"])
 
 
-def hat_beanie(pen, look, cx, cy, s):
+def hat_beanie(pen, look, cx, cy, s, turn=0):
     colour = look.get("hat_colour", "#7CC08A")
     dome = Diff(pen.ell(cx, cy - 0.42 * s, 1.1 * s, 0.95 * s), pen.rr(cx - 2 * s, cy - 0.35 * s, cx + 2 * s, cy + s, 0))
     pen.lit(dome, colour, 3)
@@ -493,14 +506,14 @@ def hat_beanie(pen, look, cx, cy, s):
     pen.lit(pen.ell(cx, cy - 1.38 * s, 0.24 * s), WHITE, 2)
 
 
-def hat_headband(pen, look, cx, cy, s):
+def hat_headband(pen, look, cx, cy, s, turn=0):
     colour = look.get("hat_colour", CORAL)
     band = Intersect(pen.ell(cx, cy, s * 1.02, 0.99 * s), pen.rr(cx - 2 * s, cy - 0.62 * s, cx + 2 * s, cy - 0.42 * s, 0))
     pen.fill(band, colour)
     pen.fill(pen.ell(cx + 1.0 * s, cy - 0.48 * s, 0.12 * s, 0.2 * s), colour)
 
 
-def hat_scooter(pen, look, cx, cy, s):
+def hat_scooter(pen, look, cx, cy, s, turn=0):
     """The delivery rider's round helmet with its visor up."""
     colour = look.get("hat_colour", GOLD)
     shell = Diff(pen.ell(cx, cy - 0.25 * s, 1.22 * s, 1.08 * s), pen.ell(cx, cy + 0.32 * s, 0.98 * s, 0.86 * s))
@@ -509,7 +522,7 @@ def hat_scooter(pen, look, cx, cy, s):
     pen.fill(pen.ell(cx - 0.55 * s, cy - 0.95 * s, 0.2 * s, 0.1 * s), WHITE, 0.7)
 
 
-def hat_bow(pen, look, cx, cy, s):
+def hat_bow(pen, look, cx, cy, s, turn=0):
     colour = look.get("hat_colour", CORAL)
     bx, by = cx + 0.62 * s, cy - 0.82 * s
     for side in (-1, 1):
@@ -846,12 +859,16 @@ def held_wrench(pen, p):
 
 
 def held_on_stick(draw, side_key, to_key):
-    """Something held up on a stick: the hand named by the pose's side_key, the far end at to_key."""
+    """Something held up on a stick: the hand named by the pose's side_key, the far end at to_key
+    (a ring light as large as the pose's ring_size)."""
     def held(pen, p):
         b = p["bob"]
         hx, hy = up(p[p.get(side_key, "r")], b)
         tx, ty = p[to_key]
-        draw(pen, hx, hy, tx, ty + b)
+        if "ring_size" in p:
+            draw(pen, hx, hy, tx, ty + b, p["ring_size"])
+        else:
+            draw(pen, hx, hy, tx, ty + b)
     return held
 
 
@@ -1021,19 +1038,39 @@ def backdrop(cv, kind, w, h, ground):
     elif kind == "office":
         art.office_window_city(cv, w * 0.1, h * 0.1, w * 0.9, h * 0.6)
     elif kind == "screen":
-        for i, (fx, fy, r) in enumerate(((0.14, 0.16, 0.06), (0.86, 0.2, 0.05), (0.1, 0.52, 0.04), (0.9, 0.56, 0.05))):
+        for i, (fx, fy, r) in enumerate(((0.12, 0.34, 0.05), (0.88, 0.26, 0.05), (0.1, 0.58, 0.04), (0.9, 0.62, 0.05))):
             pen = Pen(cv)
             heart(pen, w * fx, h * fy, r * w * 2, (CORAL, "#FFB4A8", "#F7A8C8", CORAL)[i])
-        cv.draw(RRect(w * 0.7, h * 0.04, w * 0.96, h * 0.14, 8), RED)
-        cv.draw(Ellipse(w * 0.75, h * 0.09, w * 0.018), WHITE)
+        # The live badge sits clear of the round corner.
+        cv.draw(RRect(w * 0.08, h * 0.1, w * 0.3, h * 0.19, h * 0.045), RED)
+        cv.draw(Ellipse(w * 0.125, h * 0.145, w * 0.018), WHITE)
+        cv.draw(RRect(w * 0.16, h * 0.135, w * 0.26, h * 0.155, h * 0.01), WHITE, 0.85)
     else:
         cv.draw(RRect(w * 0.06, h * 0.1, w * 0.4, h * 0.5, 6), WHITE)
         cv.draw(RRect(w * 0.09, h * 0.14, w * 0.37, h * 0.46, 4), "#CFE8F7")
         art.plant(cv, w * 0.84, h * 0.62, w * 0.12)
 
 
+# The pose a career shows on its card and heads where its first pose would reach past the
+# picture's edge: the selfie stick and the ring light held nearer.
+TILE_POSES = {
+    6: pose(l=(-48, -152), lg="peace", r=(42, -124), stick_to=(56, -190), arms_over=True),
+    11: pose(r=(46, -112), ring_at=(62, -150), ring_size=17, l=(-46, -150), lg="peace", arms_over=True),
+}
+
+
+# How much lower (in figure units) a career sits on its card and lobby head, for a hat that
+# stands taller than the hair.
+TILE_DROP = {2: 12}
+
+
+def tile_pose(n, poses):
+    return TILE_POSES.get(n, poses[0])
+
+
 def career_tile(n, look, p, size, k, head_y, radius):
     ground, kind = GROUNDS[n]
+    head_y += k * TILE_DROP.get(n, 0)
 
     def make():
         cv = Canvas(size, size)
@@ -1042,6 +1079,26 @@ def career_tile(n, look, p, size, k, head_y, radius):
         with cv.clip(tile):
             backdrop(cv, kind, size, size, ground)
             draw_figure(Pen(cv, k, size / 2, head_y - k * HEAD_Y), look, p, shadow=False)
+        return cv
+    return make
+
+
+CHAT = 160
+
+
+def chat_head(n, look, p):
+    """The player's round chat head: the career's figure from the chest up on a disc of the
+    career's ground, as the other characters' chat heads sit on theirs."""
+    ground = GROUNDS[n][0]
+
+    def make():
+        cv = Canvas(CHAT, CHAT)
+        disc = Ellipse(CHAT / 2, CHAT / 2, CHAT / 2 - 2)
+        cv.draw(disc, VGrad(0, CHAT, light(ground, 0.4), ground))
+        with cv.clip(disc):
+            cv.draw(Ellipse(CHAT / 2, CHAT * 0.42, CHAT * 0.4), Glow(CHAT / 2, CHAT * 0.42, CHAT * 0.4, WHITE, 0.5))
+            k = 0.8
+            draw_figure(Pen(cv, k, CHAT / 2, 78 - k * HEAD_Y), look, p, shadow=False)
         return cv
     return make
 
@@ -1271,10 +1328,13 @@ MOVERS = (("amph_move1", "#4F7FB8", GOLD), ("amph_move2", "#5FAE74", "#FFFFFF"))
 HAMMERER = {"top": "#F2A65A", "legs": "#4F7FB8", "short_sleeves": True, "hat": "helmet", "outfit": overalls,
             "held": hammer, "shoes": "#6B4A3E", "hair": "#3A2E2A", "gloves": "#F6EFE6"}
 
-WALK = (pose(feet=((-26, 0), (24, 0)), l=(-50, -94), r=(36, -78)),
-        pose(feet=((-9, 0), (10, -12)), l=(-36, -78), r=(50, -94), bob=-4))
-CARRY = (pose(feet=((-26, 0), (24, 0)), l=(-38, -96), r=(38, -96), tilt=4),
-         pose(feet=((-9, 0), (10, -12)), l=(-38, -100), r=(38, -100), bob=-4, tilt=-4))
+# Walkers and carriers come in from the right, so they are drawn facing left (the stage mirrors
+# them to walk out): the front foot and the swinging hand lead on the left, a box is held out
+# in front.
+WALK = (pose(feet=((-28, 0), (22, -4)), l=(-52, -96), r=(30, -80), face=-1, gaze=-1, tilt=-3),
+        pose(feet=((-8, 0), (10, -14)), l=(-30, -80), r=(44, -96), face=-1, gaze=-1, bob=-4, tilt=-1))
+CARRY = (pose(feet=((-28, 0), (22, -4)), l=(-56, -100), r=(16, -100), face=-1, gaze=-1, tilt=-3),
+         pose(feet=((-8, 0), (10, -14)), l=(-56, -104), r=(16, -104), face=-1, gaze=-1, bob=-4, tilt=2))
 
 
 def mover_look(overall, cap):
@@ -1311,9 +1371,12 @@ AMPH = (
     + [("amph_walk", name, amph_figure(WALKER, p)) for name, p in zip(("walk1", "walk2"), WALK)]
     + [(group, name, amph_figure(mover_look(overall, cap), p))
        for group, overall, cap in MOVERS for name, p in zip(("walk1", "walk2"), CARRY)]
-    + [("amph_hammer", "hit1", amph_figure(HAMMERER, pose(r=(50, -150), swing=-50, mouth="flat", gaze=1, arms_over=True), dx=-24)),
-       ("amph_hammer", "hit2", amph_figure(HAMMERER, pose(r=(52, -82), swing=40, bang=True, eyes="closed", mouth="open",
-                                                         gaze=1), dx=-24))]
+    # The worker stands left of the piece, turned to the board beside it: the hammer up, then
+    # down on the nail.
+    + [("amph_hammer", "hit1", amph_figure(HAMMERER, pose(r=(60, -160), swing=32, mouth="flat", face=1, gaze=1,
+                                                         arms_over=True, tilt=4), dx=-24)),
+       ("amph_hammer", "hit2", amph_figure(HAMMERER, pose(r=(50, -84), swing=160, bang=True, eyes="closed", mouth="open",
+                                                         face=1, gaze=1, tilt=8, bob=2), dx=-24))]
     + [("amph_smoke", f"puff{i + 1}", smoke(i)) for i in range(3)]
     + [("amph_reward", "coins", coins_burst()), ("amph_reward", "shine", shine())]
 )
@@ -1470,10 +1533,11 @@ EDGE = "#6D5A53"
 PICTURES = (
     [(f"jobfigure_s{n}", name, career_figure(look, p), True)
      for n, _, look, poses in CAREERS for name, p in zip(POSE_NAMES, poses)]
-    + [("jobbigicon", "工作图标" + job, career_tile(n, look, poses[0], 200, 0.95, 76, 36), False)
+    + [("jobbigicon", "工作图标" + job, career_tile(n, look, tile_pose(n, poses), 200, 0.95, 76, 36), False)
        for n, job, look, poses in CAREERS if n]
-    + [("LobbyProfessionsIcon", job, career_tile(n, look, poses[0], 120, 0.7, 55, 28), False)
+    + [("LobbyProfessionsIcon", job, career_tile(n, look, tile_pose(n, poses), 120, 0.7, 55, 28), False)
        for n, job, look, poses in CAREERS if n]
+    + [("ChatToSelfIcon", job, chat_head(n, look, tile_pose(n, poses)), False) for n, job, look, poses in CAREERS if n]
     + [(group, name, make, group not in ("amph_smoke", "amph_reward")) for group, name, make in AMPH]
     + [("jobevt", name, event_icon(draw), False) for name, draw in EVENTS]
     + [("job_bg", f"job_bg_{i + 1}", event_scene(i, draw), False) for i, (_, draw) in enumerate(EVENTS)]
@@ -1484,6 +1548,7 @@ PICTURES = (
 TABLE_PICTURES = [
     home.named("job", "Job_Desc", "jobbigicon", prefix="工作图标"),
     home.named("job", "Job_Desc", "LobbyProfessionsIcon"),
+    home.named("job", "Job_Desc", "ChatToSelfIcon"),
     home.named("event", "Event_Icon", "jobevt"),
     home.named("event", "Bg_Icon", "job_bg"),
 ]
