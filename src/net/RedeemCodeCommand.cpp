@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/IStorage.h"
+#include "core/QuistelGame.h"
 #include "net/AccRecCode.h"
 #include "net/HTTPController.h"
 #include "net/NetUtils.h"
@@ -35,7 +36,6 @@ std::weak_ptr<Flight>& CurrentFlight() {
 
 // One redemption once its request is sent; the command itself is gone by then.
 struct Redemption {
-    GameContainer* game = nullptr;
     std::int32_t uid = 0;
     std::string code;
     std::string requestId;
@@ -46,14 +46,24 @@ struct Redemption {
     }
 
     // A definite answer: the code is not to be sent under this request again.
-    void Settle(Result result) {
-        if (auto* storage = game->GetUtility<IStorage>())
+    void Settle(GameContainer& game, Result result) {
+        if (auto* storage = game.GetUtility<IStorage>())
             RedeemCodeLedger(*storage).DropPending(uid, code);
         Finish(result);
     }
 
+    // The game of the account that asked, while it is still the one logged in with its data
+    // loaded: another player's login replaces the container and its save.
+    GameContainer* Payee() const {
+        if (!QuistelGame::DataRegistered()) return nullptr;
+        const auto auth = NetUtils::GetUserAuth();
+        if (!auth || auth->uid() != uid) return nullptr;
+        return &QuistelGame::Interface();
+    }
+
     void Answered(const std::string& body);
-    void Pay(const std::vector<RedeemOutcome::Reward>& rewards);
+    // False when the game has no save to keep them in: nothing is paid then.
+    bool Pay(GameContainer& game, const std::vector<RedeemOutcome::Reward>& rewards);
 };
 
 // The rewards of a paying answer; nothing when there are none, too many, or one is not a
@@ -71,6 +81,13 @@ std::optional<std::vector<RedeemOutcome::Reward>> RewardsOf(const quistel::RRede
 }
 
 void Redemption::Answered(const std::string& body) {
+    GameContainer* game = Payee();
+    // The request stays in that account's save, to go again when it redeems the code again.
+    if (game == nullptr) {
+        Log::Get().warn("兑换码的应答到达时账号已更换，不发放");
+        Finish(Result::NoAccount);
+        return;
+    }
     const auto answer = NetUtilsEx::Deserialize<quistel::RRedeemCode>(body);
     // The server may have redeemed it: the request stays, to go again as it was.
     if (!answer) {
@@ -89,23 +106,26 @@ void Redemption::Answered(const std::string& body) {
                 Finish(Result::BadAnswer);
                 return;
             }
-            Pay(*rewards);
+            if (!Pay(*game, *rewards)) {
+                Finish(Result::NotSaved);
+                return;
+            }
             Finish(Result::Paid, *rewards);
             return;
         }
         case AccRecCode::CodeUnknown:
         case AccRecCode::DataInvalid:
-            Settle(Result::Unknown);
+            Settle(*game, Result::Unknown);
             return;
         case AccRecCode::CodeUsed:
-            Settle(Result::Used);
+            Settle(*game, Result::Used);
             return;
         case AccRecCode::CodeNotYetValid:
         case AccRecCode::CodeExpired:
-            Settle(Result::Expired);
+            Settle(*game, Result::Expired);
             return;
         case AccRecCode::CodeUsedUp:
-            Settle(Result::LimitReached);
+            Settle(*game, Result::LimitReached);
             return;
         case AccRecCode::TryLater:
         case AccRecCode::RequestExpired:
@@ -121,14 +141,14 @@ void Redemption::Answered(const std::string& body) {
     }
 }
 
-void Redemption::Pay(const std::vector<RedeemOutcome::Reward>& rewards) {
-    auto* storage = game->GetUtility<IStorage>();
-    if (storage == nullptr) return;
+bool Redemption::Pay(GameContainer& game, const std::vector<RedeemOutcome::Reward>& rewards) {
+    auto* storage = game.GetUtility<IStorage>();
+    if (storage == nullptr) return false;
     RedeemCodeLedger ledger(*storage);
     // An answer to a request already paid (it came twice) pays nothing more.
     if (!ledger.IsPaid(requestId)) {
         for (const RedeemOutcome::Reward& reward : rewards)
-            game->SendCommand(PassAddRewardCommand::ForItem(reward.itemId, reward.count));
+            game.SendCommand(PassAddRewardCommand::ForItem(reward.itemId, reward.count));
         ledger.MarkPaid(requestId);
     }
     ledger.DropPending(uid, code);
@@ -136,13 +156,14 @@ void Redemption::Pay(const std::vector<RedeemOutcome::Reward>& rewards) {
     const NetStatus online = SaveDataManager::HasInstance()
                                  ? SaveDataManager::Instance().onlineState
                                  : NetStatus::Offline;
-    game->SendCommand(SaveDataCommand(online));
+    game.SendCommand(SaveDataCommand(online));
+    return true;
 }
 
 }  // namespace
 
 void RedeemCodeCommand::OnExecute() {
-    Redemption redemption{&GetContainer(), 0, {}, {}, std::move(mDone)};
+    Redemption redemption{0, {}, {}, std::move(mDone)};
     if (RedeemCodeText::Trim(mCode).empty()) return redemption.Finish(Result::Empty);
     const std::optional<std::string> code = RedeemCodeText::Normalise(mCode);
     // A code of a form the server never takes is no code of ours.

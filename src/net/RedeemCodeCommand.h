@@ -27,7 +27,9 @@ struct RedeemOutcome {
         LimitReached,
         // The server asks the game to wait (too many requests).
         TryLater,
-        // No account to redeem for: the player has not logged in.
+        // No account to redeem for: the player has not logged in, or the server does not know
+        // the account, or another player logged in before the answer came (it pays nobody then;
+        // the request stays in the first one's save).
         NoAccount,
         // No answer came from the server; the same request goes again next time.
         NoNetwork,

@@ -239,6 +239,24 @@ TEST_F(RedeemCodeCommandTest, ARestartWhileTheRequestIsUnderWaySendsTheSameReque
     EXPECT_EQ(Gold(), start + 500);
 }
 
+TEST_F(RedeemCodeCommandTest, AnAnswerThatComesAfterTheAccountChangedPaysNobody) {
+    server_.On("redeem-code", {200, Answer(AccRecCode::Suc, {{kGold, 500}}), 300});
+    std::optional<RedeemOutcome> outcome;
+    QuistelGame::Interface().SendCommand(
+        RedeemCodeCommand("GIFT", [&](const RedeemOutcome& o) { outcome = o; }));
+    // Another player logs in while the answer is on its way: the game unloads the first
+    // one's data and loads the next one's.
+    QuistelGame::Reset();
+    LogInAsGuest(kUid + 1);
+    QuistelGame::InitData();
+    const int start = Gold();
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->result, Result::NoAccount);
+    EXPECT_EQ(Gold(), start);
+    EXPECT_TRUE(Ledger().AllPending(kUid + 1).empty());
+}
+
 TEST_F(RedeemCodeCommandTest, WhatCannotBeSentIsToldAtOnceAndNothingGoesOut) {
     server_.On("redeem-code", {200, Answer(AccRecCode::Suc, {{kGold, 1}}), 300});
     struct Case {
