@@ -32,6 +32,10 @@ class ScriptedGame {
     // Plays the lines; what failed (the script's own message), or "" when every line passed.
     std::string Play(const std::string& script, const std::string& name);
 
+    // The game's own screen, for a caller that draws frames between lines; nothing when it
+    // could not be made.
+    SdlHeadless* Screen() const { return screen_.get(); }
+
   private:
     std::unique_ptr<TestEnvironment> env_;
     std::unique_ptr<GameServer> server_;
