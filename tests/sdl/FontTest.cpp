@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "engine/TextMeasurer.h"
 #include "engine/sdl/FontCache.h"
@@ -53,6 +55,57 @@ TEST(FontCache, OpensEachSizeOnceAndDropsOldSizes) {
               TTF_FontHeight(fonts.Get(FontCache::kMaxPixelSize, false)));
     for (int size = 10; size < 60; ++size) fonts.Get(size, false);
     EXPECT_LE(fonts.OpenCount(), 24u);
+}
+
+// Whether two rendered lines are the same picture, pixel for pixel.
+bool SamePixels(SDL_Surface* a, SDL_Surface* b) {
+    if (a == nullptr || b == nullptr || a->w != b->w || a->h != b->h ||
+        a->format->format != b->format->format)
+        return false;
+    const auto row = static_cast<std::size_t>(a->w) * a->format->BytesPerPixel;
+    for (int y = 0; y < a->h; ++y)
+        if (std::memcmp(
+                static_cast<const char*>(a->pixels) + static_cast<std::ptrdiff_t>(y) * a->pitch,
+                static_cast<const char*>(b->pixels) + static_cast<std::ptrdiff_t>(y) * b->pitch,
+                row) != 0)
+            return false;
+    return true;
+}
+
+TEST(FontCache, AllSizesShareOneFacePerWeightAndDrawAsAFaceOpenedAtTheirSize) {
+    FontCache fonts;
+    ASSERT_TRUE(fonts.Available()) << "needs fonts-noto-cjk";
+    const FontFiles& files = fonts.Files();
+    const std::string text = "对了，楼道的灯坏了好几天 Start 123";
+    struct Visit {
+        int pixelSize;
+        bool bold;
+    };
+    // Sizes come and go in any order, back to one already used, between the weights too.
+    const Visit visits[] = {{28, false}, {40, true}, {12, false}, {28, false},
+                            {97, false}, {28, true}, {30, false}, {FontCache::kMaxPixelSize, false},
+                            {29, false}, {28, false}};
+    for (const Visit& v : visits) {
+        SCOPED_TRACE(std::to_string(v.pixelSize) + (v.bold ? " bold" : ""));
+        TTF_Font* font = fonts.Get(v.pixelSize, v.bold);
+        ASSERT_NE(font, nullptr);
+        FontPtr own(TTF_OpenFontIndex((v.bold ? files.bold : files.regular).c_str(), v.pixelSize,
+                                      files.faceIndex));
+        ASSERT_NE(own, nullptr);
+        TTF_SetFontHinting(own.get(), TTF_HINTING_LIGHT);
+        EXPECT_EQ(TTF_FontHeight(font), TTF_FontHeight(own.get()));
+        EXPECT_EQ(TTF_FontAscent(font), TTF_FontAscent(own.get()));
+        int sharedWidth = 0, ownWidth = 0;
+        ASSERT_EQ(TTF_SizeUTF8(font, text.c_str(), &sharedWidth, nullptr), 0);
+        ASSERT_EQ(TTF_SizeUTF8(own.get(), text.c_str(), &ownWidth, nullptr), 0);
+        EXPECT_EQ(sharedWidth, ownWidth);
+        const SDL_Color white{255, 255, 255, 255};
+        SurfacePtr shared(TTF_RenderUTF8_Blended(font, text.c_str(), white));
+        SurfacePtr reference(TTF_RenderUTF8_Blended(own.get(), text.c_str(), white));
+        EXPECT_TRUE(SamePixels(shared.get(), reference.get()));
+    }
+    // Each open of the CJK collection costs megabytes: one for each weight, whatever the sizes.
+    EXPECT_LE(fonts.OpenCount(), 2u);
 }
 
 TEST(FontCache, MissingFontFallsBackToTheFixedMetricAndBoxes) {

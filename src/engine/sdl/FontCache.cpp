@@ -32,18 +32,34 @@ FontCache::FontCache(FontFiles files) : files_(std::move(files)) {
 }
 
 FontCache::~FontCache() {
-    fonts_.Clear();
+    for (Face& face : faces_) face.font.reset();
     if (ttfStarted_) TTF_Quit();
+}
+
+std::size_t FontCache::OpenCount() const {
+    return static_cast<std::size_t>(std::count_if(
+        faces_.begin(), faces_.end(), [](const Face& face) { return face.font != nullptr; }));
 }
 
 TTF_Font* FontCache::Get(int pixelSize, bool bold) {
     if (!available_) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-    const std::int32_t key = pixelSize * 2 + (bold ? 1 : 0);
-    if (FontPtr* found = fonts_.Find(key)) return found->get();
-    TTF_Font* font = Open(pixelSize, bold);
-    if (font == nullptr) return nullptr;
-    return fonts_.Insert(key, FontPtr(font), 1).get();
+    Face& face = faces_[bold ? 1 : 0];
+    if (!face.font) {
+        face.font.reset(Open(pixelSize, bold));
+        if (!face.font) return nullptr;
+        face.pixelSize = pixelSize;
+    }
+    if (face.pixelSize != pixelSize) {
+        if (TTF_SetFontSize(face.font.get(), pixelSize) != 0) {
+            if (LogOnce::First("font size " + std::to_string(pixelSize)))
+                Log::Get().error("cannot set the font to {} px: {}", pixelSize, TTF_GetError());
+            face.pixelSize = 0;
+            return nullptr;
+        }
+        face.pixelSize = pixelSize;
+    }
+    return face.font.get();
 }
 
 TTF_Font* FontCache::Open(int pixelSize, bool bold) {

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <cstdint>
+#include <array>
 #include <filesystem>
 #include <string>
 
-#include "engine/sdl/LruCache.h"
 #include "engine/sdl/SdlHandles.h"
 
 namespace quistel {
@@ -17,9 +16,11 @@ struct FontFiles {
     int faceIndex = 2;
 };
 
-// Open fonts by pixel size and weight. When the regular file cannot be opened the cache says
-// so once in the log and stays unavailable, and callers fall back to the fixed metric; a
-// missing bold file makes bold text use the regular face drawn bold.
+// The game's fonts at any pixel size: one open face for each weight, set to the size asked for
+// (each open of the CJK collection costs megabytes, a change of size a few microseconds). When
+// the regular file cannot be opened the cache says so once in the log and stays unavailable,
+// and callers fall back to the fixed metric; a missing bold file makes bold text use the
+// regular face drawn bold.
 class FontCache {
 public:
     // Sizes beyond this are drawn at this size and scaled: a garbage size must not make
@@ -34,19 +35,24 @@ public:
     bool Available() const { return available_; }
     const FontFiles& Files() const { return files_; }
     // The font at this pixel size (clamped to 1..kMaxPixelSize); nullptr when unavailable.
+    // The face is shared by every size of its weight: use it before asking for another size.
     TTF_Font* Get(int pixelSize, bool bold);
-    std::size_t OpenCount() const { return fonts_.Size(); }
+    // How many faces are open (at most one for each weight).
+    std::size_t OpenCount() const;
 
 private:
+    struct Face {
+        FontPtr font;
+        int pixelSize = 0;
+    };
     TTF_Font* Open(int pixelSize, bool bold);
 
     FontFiles files_;
     bool ttfStarted_ = false;
     bool available_ = false;
     bool boldAvailable_ = false;
-    // Each open size holds a FreeType face and its glyph cache; resizing a window through many
-    // sizes must not keep them all.
-    LruCache<std::int32_t, FontPtr> fonts_{24};
+    // Regular, then bold.
+    std::array<Face, 2> faces_;
 };
 
 }  // namespace quistel
