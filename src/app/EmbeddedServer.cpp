@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ServerCodeScriptCommand.h"
 #include "net/HTTPController.h"
 #include "net/LoginScriptCommands.h"
 #include "net/LoginSecrets.h"
@@ -51,6 +52,7 @@ bool EmbeddedServer::StartIfNoHost() {
     options.limits.requestAge = std::chrono::seconds(0);
     options.limits.requestLead = std::chrono::seconds(0);
     options.store = StoreSettings::FromSettings(env.settings);
+    RegisterServerCodeScriptCommand(options.dbPath, options.store);
     options.accessLog = env.settings.GetString("/server/accessLog");
     // The server's own threads read the time, so it keeps to the computer's clock rather
     // than the engine's virtual one.
