@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace quistel {
@@ -157,7 +158,8 @@ bool AtomicFile::Replace(const std::filesystem::path& target, std::string_view t
 }
 
 std::optional<std::string> AtomicFile::ReadAll(const std::filesystem::path& file,
-                                               std::string& error, std::size_t maxBytes) {
+                                               std::string& error, std::size_t maxBytes,
+                                               struct stat* info) {
     error.clear();
     // Without O_NONBLOCK opening a pipe would wait for a writer that never comes.
     Fd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -170,6 +172,7 @@ std::optional<std::string> AtomicFile::ReadAll(const std::filesystem::path& file
         error = ErrnoText("cannot look at", file);
         return std::nullopt;
     }
+    if (info != nullptr) *info = st;
     if (!S_ISREG(st.st_mode)) {
         error = "not a regular file: " + file.string();
         return std::nullopt;
@@ -200,17 +203,23 @@ std::optional<std::string> AtomicFile::ReadAll(const std::filesystem::path& file
     return text;
 }
 
-void AtomicFile::RemoveTemporaries(const std::filesystem::path& target) {
-    const std::string name = target.filename().string();
-    const std::string temporary = name + ".tmp-";
-    const std::string staged = name + ".new";
+void AtomicFile::RemoveTemporaries(std::initializer_list<std::filesystem::path> targets) {
+    if (targets.size() == 0) return;
+    std::vector<std::pair<std::string, std::string>> names;
+    for (const auto& target : targets) {
+        const std::string name = target.filename().string();
+        names.emplace_back(name + ".tmp-", name + ".new");
+    }
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(FolderOf(target), ec), end; !ec && it != end;
+    for (std::filesystem::directory_iterator it(FolderOf(*targets.begin()), ec), end; !ec && it != end;
          it.increment(ec)) {
         auto entry = it->path().filename().string();
-        if (entry.rfind(temporary, 0) != 0 && entry != staged) continue;
-        std::error_code removeError;
-        std::filesystem::remove(it->path(), removeError);
+        for (const auto& [temporary, staged] : names) {
+            if (entry.rfind(temporary, 0) != 0 && entry != staged) continue;
+            std::error_code removeError;
+            std::filesystem::remove(it->path(), removeError);
+            break;
+        }
     }
 }
 

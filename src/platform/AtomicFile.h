@@ -1,10 +1,12 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,14 +41,17 @@ public:
 
     // The whole file, or nothing when it is missing or cannot be used (`error` then says why;
     // a missing file leaves it empty). Only a regular file of at most `maxBytes` is read: a
-    // pipe, a device or a folder in its place is refused at once, never waited on.
+    // pipe, a device or a folder in its place is refused at once, never waited on. `info`,
+    // when given, gets what the file read was like when it was opened.
     static std::optional<std::string> ReadAll(const std::filesystem::path& file,
                                               std::string& error,
-                                              std::size_t maxBytes = kDefaultMaxRead);
+                                              std::size_t maxBytes = kDefaultMaxRead,
+                                              struct stat* info = nullptr);
 
-    // Removes what an interrupted Replace leaves beside `target`: its temporary files and a
-    // backup staged under it. They never were the file.
-    static void RemoveTemporaries(const std::filesystem::path& target);
+    // Removes what an interrupted Replace leaves beside each target, all in one folder: its
+    // temporary files and a backup staged under it. They never were the file.
+    static void RemoveTemporaries(std::initializer_list<std::filesystem::path> targets);
+    static void RemoveTemporaries(const std::filesystem::path& target) { RemoveTemporaries({target}); }
 
     // Moves a file out of the way under a name that no other file has ("<name>.broken-<time>",
     // with a counter when needed) and returns that name; nothing when it could not be moved.

@@ -1,7 +1,5 @@
 #include "save/FileStamp.h"
 
-#include <sys/stat.h>
-
 namespace quistel {
 
 namespace {
@@ -13,7 +11,11 @@ bool Same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec &&
 std::optional<FileStamp> FileStamp::Of(const std::filesystem::path& file) {
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0) return std::nullopt;
-    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    return Of(st);
+}
+
+FileStamp FileStamp::Of(const struct stat& info) {
+    return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
 }
 
 bool FileStamp::operator==(const FileStamp& other) const {

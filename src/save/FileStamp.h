@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <ctime>
@@ -21,6 +22,7 @@ struct FileStamp {
 
     // The stamp of the file as it is now; nothing when it is missing or cannot be looked at.
     static std::optional<FileStamp> Of(const std::filesystem::path& file);
+    static FileStamp Of(const struct stat& info);
 
     bool operator==(const FileStamp& other) const;
 };

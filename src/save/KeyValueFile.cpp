@@ -1,5 +1,6 @@
 #include "save/KeyValueFile.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,8 +23,9 @@ std::unique_ptr<KeyValueFile>& DefaultSlot() {
 }
 
 // Reads one of the save's files, refusing anything larger than a save may be.
-std::optional<std::string> ReadSaveText(const std::filesystem::path& file, std::string& error) {
-    return AtomicFile::ReadAll(file, error, SaveDocument::Limits{}.maxBytes);
+std::optional<std::string> ReadSaveText(const std::filesystem::path& file, std::string& error,
+                                        struct stat* info = nullptr) {
+    return AtomicFile::ReadAll(file, error, SaveDocument::Limits{}.maxBytes, info);
 }
 
 std::filesystem::path DefaultPath() {
@@ -119,15 +121,16 @@ std::optional<KeyValueFile::Json> KeyValueFile::LoadBackup() {
 
 KeyValueFile::Json KeyValueFile::LoadFromDisk() {
     goodOnDisk_.reset();
-    const auto before = FileStamp::Of(file_);
     std::string error;
-    auto text = ReadSaveText(file_, error);
+    struct stat read {};
+    auto text = ReadSaveText(file_, error, &read);
     const bool missing = !text && error.empty();
     std::string reason = error;
     if (text) {
         if (auto value = Parse(*text, reason)) {
-            // A file replaced while it was read is not the one just read.
-            if (before && before == FileStamp::Of(file_)) goodOnDisk_ = before;
+            // The file as it was opened: one renamed into its place or written to since then
+            // has another stamp.
+            goodOnDisk_ = FileStamp::Of(read);
             return std::move(*value);
         }
     }
@@ -160,8 +163,7 @@ KeyValueFile::Json KeyValueFile::LoadFromDisk() {
 
 void KeyValueFile::CacheFile() {
     // What a write killed half-way leaves behind; it never was the save.
-    AtomicFile::RemoveTemporaries(file_);
-    AtomicFile::RemoveTemporaries(BackupPath());
+    AtomicFile::RemoveTemporaries({file_, BackupPath()});
     cache_ = LoadFromDisk();
     members_.clear();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/OrderedMapJson.h"
+#include "save/SaveTextReader.h"
 
 namespace quistel::SaveDocument {
 
@@ -319,19 +320,24 @@ std::optional<nlohmann::ordered_json> Parse(std::string_view text, std::string& 
         reason = "第 " + std::to_string(nul) + " 字节是空字节";
         return std::nullopt;
     }
-    Builder builder(limits.maxDepth);
-    bool parsed = false;
-    try {
-        parsed = Json::sax_parse(text.begin(), text.end(), &builder);
-    } catch (const Json::exception& e) {
-        reason = e.what();
-        return std::nullopt;
+    Json root;
+    if (auto quick = SaveTextReader::Read(text, limits.maxDepth)) {
+        root = std::move(*quick);
+    } else {
+        Builder builder(limits.maxDepth);
+        bool parsed = false;
+        try {
+            parsed = Json::sax_parse(text.begin(), text.end(), &builder);
+        } catch (const Json::exception& e) {
+            reason = e.what();
+            return std::nullopt;
+        }
+        if (!parsed) {
+            reason = builder.Reason();
+            return std::nullopt;
+        }
+        root = std::move(builder.Root());
     }
-    if (!parsed) {
-        reason = builder.Reason();
-        return std::nullopt;
-    }
-    Json& root = builder.Root();
     if (!root.is_object()) {
         reason = "不是 JSON 对象";
         return std::nullopt;
@@ -345,7 +351,7 @@ std::optional<nlohmann::ordered_json> Parse(std::string_view text, std::string& 
             return std::nullopt;
         }
     }
-    return std::move(root);
+    return root;
 }
 
 std::optional<nlohmann::ordered_json> Parse(std::string_view text, std::string& reason) {

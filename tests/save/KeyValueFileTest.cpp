@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -493,11 +494,16 @@ void ByRename(const std::filesystem::path& file, const std::string& bytes) {
     std::filesystem::rename(temp, file);
 }
 
-class OutsideChangeTest : public KeyValueFileTest, public ::testing::WithParamInterface<OutsideChangeCase> {};
+// The change, and whether the copy last read the file (a new start) rather than wrote it.
+class OutsideChangeTest : public KeyValueFileTest,
+                          public ::testing::WithParamInterface<std::tuple<OutsideChangeCase, bool>> {
+protected:
+    const OutsideChangeCase& Change() const { return std::get<0>(GetParam()); }
+};
 
-// The file on disk is only taken for the one this copy last wrote while nothing else has
-// touched it: a torn file written since is kept aside and the good backup stays, and a good
-// save written since becomes the backup.
+// The file on disk is only taken for the one this copy last read or wrote while nothing else
+// has touched it: a torn file written since is kept aside and the good backup stays, and a
+// good save written since becomes the backup.
 TEST_P(OutsideChangeTest, TheNextStoreLooksAtTheFileAgain) {
     save().Set("Money", 1);
     ASSERT_TRUE(save().StoreCache());
@@ -506,23 +512,27 @@ TEST_P(OutsideChangeTest, TheNextStoreLooksAtTheFileAgain) {
     ASSERT_TRUE(save().StoreCache());
     const std::string second = ReadBytes(folder.SavePath());
     ASSERT_EQ(ReadBytes(folder.BackupPath()), first);
+    if (std::get<1>(GetParam())) {
+        KeyValueFile::ResetDefault();
+        ASSERT_EQ(save().Get("Money"), Json(2));
+    }
 
     // Of the same size as the file, so that only its stamp tells the change.
-    std::string outside = GetParam().good ? second : FixtureBytes("torn.json");
-    if (GetParam().good) {
+    std::string outside = Change().good ? second : FixtureBytes("torn.json");
+    if (Change().good) {
         const std::string money = "\"Money\": 2";
         outside.replace(outside.find(money), money.size(), "\"Money\": 7");
     } else {
         outside.resize(second.size(), ' ');
     }
     ASSERT_EQ(outside.size(), second.size());
-    GetParam().change(folder.SavePath(), outside);
+    Change().change(folder.SavePath(), outside);
 
     save().Set("Money", 3);
     ASSERT_TRUE(save().StoreCache());
     EXPECT_EQ(Json::parse(ReadBytes(folder.SavePath()))["Money"], 3);
     const auto aside = FilesStartingWith(folder.env.DataDir(), "SaveData.json.broken-");
-    if (GetParam().good) {
+    if (Change().good) {
         EXPECT_EQ(ReadBytes(folder.BackupPath()), outside);
         EXPECT_TRUE(aside.empty());
     } else {
@@ -534,12 +544,15 @@ TEST_P(OutsideChangeTest, TheNextStoreLooksAtTheFileAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, OutsideChangeTest,
-    ::testing::Values(OutsideChangeCase{"TornInPlace", InPlace, false},
-                      OutsideChangeCase{"TornInPlaceWithAnOlderTime", InPlaceWithAnOlderTime, false},
-                      OutsideChangeCase{"TornByRename", ByRename, false},
-                      OutsideChangeCase{"GoodInPlaceWithAnOlderTime", InPlaceWithAnOlderTime, true},
-                      OutsideChangeCase{"GoodByRename", ByRename, true}),
-    [](const auto& p) { return std::string(p.param.name); });
+    ::testing::Combine(::testing::Values(OutsideChangeCase{"TornInPlace", InPlace, false},
+                                         OutsideChangeCase{"TornInPlaceWithAnOlderTime", InPlaceWithAnOlderTime, false},
+                                         OutsideChangeCase{"TornByRename", ByRename, false},
+                                         OutsideChangeCase{"GoodInPlaceWithAnOlderTime", InPlaceWithAnOlderTime, true},
+                                         OutsideChangeCase{"GoodByRename", ByRename, true}),
+                       ::testing::Bool()),
+    [](const auto& p) {
+        return std::string(std::get<0>(p.param).name) + (std::get<1>(p.param) ? "AfterALoad" : "AfterAStore");
+    });
 
 TEST_F(KeyValueFileTest, AFileRemovedSinceTheLastStoreLeavesTheBackupAlone) {
     save().Set("Money", 1);
