@@ -66,7 +66,8 @@ void JobLobbyBtnSc::Bind() {
     aniTxt_ = button.Find("AniTxt");
     if (aniTxt_ == nullptr) Log::Get().error("工作按钮缺少节点 AniTxt");
     if (Node* placeholder = button.Find(kPlaceholder)) {
-        figurePlace_ = {placeholder->anchorMin, placeholder->anchorMax, placeholder->pivot, placeholder->position};
+        figurePlace_ = {placeholder->anchorMin, placeholder->anchorMax, placeholder->pivot, placeholder->position,
+                        placeholder->size};
         placeholder->Destroy();
     }
     preWorkId = NowWorkId();
@@ -120,6 +121,7 @@ void JobLobbyBtnSc::PutUpFigure(const std::string& jobDesc) {
     made->anchorMax = figurePlace_.anchorMax;
     made->pivot = figurePlace_.pivot;
     made->position = figurePlace_.position;
+    made->size = figurePlace_.size;
     Node* figure = GetNode().AddChild(std::move(made));
     figure_ = figure->SharedFromThis();
     if (aniTxt_ != nullptr) aniTxt_->SetAsLastSibling();

@@ -56,6 +56,7 @@ class JobLobbyBtnSc : public Component {
         Vec2 anchorMax{0.5f, 0.5f};
         Vec2 pivot{0.5f, 0.5f};
         Vec2 position{};
+        Vec2 size{120, 140};
     };
 
     void Bind();

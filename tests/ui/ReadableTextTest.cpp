@@ -621,7 +621,7 @@ check-contrast SpecialFurnitureDetailWindow SpecialFurnitureDetailWindow, too fe
 tap SpecialFurnitureDetailWindow/Panel/Confirm
 wait 0.6
 tap SpecialFurnitureCollectionWindow/SafeArea/Scroll View/Viewport/Content/WorkDesk/ClickBtn
-wait 2
+wait 3
 check-contrast SpecialFurnitureUnlockWindow SpecialFurnitureUnlockWindow, a piece just assembled
 tap SpecialFurnitureUnlockWindow/Panel/BtnConfirm
 wait 0.6

@@ -55,10 +55,17 @@ TEST_F(JobLobbyBtnScreenTest, TheFigureIsTheCareersOwnAndChangesOnlyWhenTheCaree
     JobSgltSc::Instance().JobDicById.clear();
     ASSERT_NE(JobSgltSc::Instance().FindJob(10901001), nullptr);
 
+    auto card = Template::InstantiatePart("LobbyWindow", "SafeArea/JobWindowBtn");
+    ASSERT_NE(card, nullptr);
+    const Node* place = card->Find(JobLobbyBtnSc::kPlaceholder);
+    ASSERT_NE(place, nullptr);
     JobLobbyBtnSc& button = MakeButton();
     ASSERT_NE(button.Figure(), nullptr);
     EXPECT_EQ(button.Figure()->Name(), "s1");
     EXPECT_EQ(button.GetNode().Find(JobLobbyBtnSc::kPlaceholder), nullptr) << "the placeholder goes";
+    // The figure stands where the card's placeholder stood, at its size, whatever the figure's own.
+    EXPECT_EQ(button.Figure()->position, place->position);
+    EXPECT_EQ(button.Figure()->size, place->size);
 
     TakeJob(kClerk);
     button.UpdateView();
