@@ -234,6 +234,9 @@ Texts BannerTexts() {
         "云端已有更新的存档\n本机存档没有删除",
         "存档没能传到云端\n本机存档没有删除，请稍后再试",
         "这次登录不能上传存档\n本机存档没有删除",
+        // The server's refusals of a login or upload sent too often or with the clock far off
+        "请稍后再试",
+        "本机时间与服务器相差太大，请校准系统时间后重试",
         // SaveConflictWin: how the player's choice ended
         SaveConflictWin::kUnchanged,
         SaveConflictWin::kNotConfirmed,
