@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "config/CompoundCell.h"
 #include "config/GlobalConstRules.h"
@@ -216,12 +217,35 @@ void CheckJobs(const ContentTables& t, ContentFaultList& faults) {
                               "): the promotion would come at once");
             }
         }
+        if (job->Job_LV == 1 && job->Job_Req_Exp != 0)
+            faults.At(jobs, key, "Job_Req_Exp",
+                      "the first job of " + job->Job_Desc + " asks Job_Req_Exp " + Num(job->Job_Req_Exp) +
+                          ": the career would never unlock");
         OrderedMap<std::int32_t, float> events;
         CompoundCell::ParseJobEvents(job->Job_Event, events, nullptr);
         for (const auto& [id, chance] : events)
             if (!eventIds.contains(id))
                 faults.At(jobs, key, "Job_Event", "event " + Num(id) + " is not in " + t.event.file);
     }
+}
+
+// The job window lists a career by its first job (Job_LV 1) and unlocks it there: one each.
+void CheckCareerStarts(const ContentTables& t, ContentFaultList& faults) {
+    const auto& jobs = t.job;
+    std::vector<std::string> careers;
+    std::unordered_map<std::string, std::int32_t> firstOf;
+    for (const auto& [key, job] : jobs.records) {
+        if (std::find(careers.begin(), careers.end(), job->Job_Desc) == careers.end()) careers.push_back(job->Job_Desc);
+        if (job->Job_LV != 1) continue;
+        const auto [first, added] = firstOf.emplace(job->Job_Desc, job->Job_ID);
+        if (!added)
+            faults.At(jobs, key, "Job_LV",
+                      job->Job_Desc + " has its first job (Job_LV 1) in " + Num(first->second) + " already");
+    }
+    for (const std::string& career : careers)
+        if (!firstOf.contains(career))
+            faults.OfTable(jobs, "career " + career +
+                                     " has no first job (Job_LV 1): its card could never be shown or unlocked");
 }
 
 void CheckEvents(const ContentTables& t, ContentFaultList& faults) {
@@ -297,6 +321,7 @@ void GameTableRules::Check(const ContentTables& tables, ContentFaultList& faults
     CheckSmallFurniture(tables, faults);
     CheckCharacters(tables, faults);
     CheckJobs(tables, faults);
+    CheckCareerStarts(tables, faults);
     CheckEvents(tables, faults);
     CheckNormalTasks(tables, faults);
     CheckMainTasks(tables, faults);
