@@ -169,8 +169,30 @@ void JobSgltSc::RestoreCurrentJob() {
     auto& dic = work.JobExpDic();
     const std::string key = std::to_string(nowWork.Value());
     if (dic.contains(key)) return;
-    if (!dic.empty()) Log::Get().error("工作经验中没有当前工作 {}，从 0 记起", key);
-    dic.insert(key, 0);
+    // A save with the job and its line's experience from either side of a promotion: the
+    // line's entry moves to the current job with its experience, as a promotion moves it.
+    const JobConfigSon* now = FindJob(nowWork.Value());
+    const auto sameLine = std::find_if(dic.begin(), dic.end(), [&](const auto& entry) {
+        int id = 0;
+        const std::string& text = entry.first;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+        const JobConfigSon* job = ec == std::errc() && end == text.data() + text.size() ? FindJob(id) : nullptr;
+        return now != nullptr && job != nullptr && job->Job_Desc == now->Job_Desc;
+    });
+    JobExpDicType mended;
+    for (const auto& [held, exp] : dic) {
+        if (sameLine != dic.end() && held == sameLine->first) {
+            Log::Get().error("工作经验记在 {} 下，当前工作是 {}，经验 {} 移到当前工作", held, key, exp);
+            mended.insert(key, exp);
+        } else {
+            mended.insert(held, exp);
+        }
+    }
+    if (sameLine == dic.end()) {
+        if (!dic.empty()) Log::Get().error("工作经验中没有当前工作 {}，从 0 记起", key);
+        mended.insert(key, 0);
+    }
+    dic = std::move(mended);
     work.SaveJobExpDic();
 }
 
@@ -261,7 +283,7 @@ void JobSgltSc::repeatAction() {
     IPlayerBaseSystem* player = Player();
     if (paused_ || work == nullptr || player == nullptr) return;
     randomEvt();
-    const int pay = static_cast<int>(GetCurrPerSecTotalSalary() * static_cast<float>(TheGameUtils::Work_Rate));
+    const int pay = static_cast<int>(std::clamp<std::int64_t>(TotalSalaryFor(TheGameUtils::Work_Rate), 0, INT_MAX));
     if (pay > 0) player->AddMoney(pay, false);
     CurrentExp() += 1;
     work->SaveJobExpDic();
@@ -348,18 +370,22 @@ void JobSgltSc::OfferOffline(std::int64_t gapSeconds) {
     const int money = static_cast<int>(std::min<std::int64_t>(offer, INT_MAX));
     Log::Get().info("离线 {} 秒，离线收益 {}", gapSeconds, money);
     LastOfflineOffer = money;
-    Engine::Get().GetScheduler().After(
-        kOfferDelay,
-        [money] {
-            if (!WindowFactory::Has(WindowType::JobOffLineWindow)) {
-                Log::Get().warn("离线收益窗口还没有，{} 金币的离线收益无处领取", money);
-                return;
-            }
-            auto* window =
-                dynamic_cast<JobOffLineWindow*>(WindowManager::Instance().OpenWindow(WindowType::JobOffLineWindow));
-            if (window != nullptr) window->InitData(money);
-        },
-        &GetNode());
+    Engine::Get().GetScheduler().After(kOfferDelay, [this, money] { OpenOfflineWindow(money); }, &GetNode());
+}
+
+void JobSgltSc::OpenOfflineWindow(int money) {
+    if (!WindowFactory::Has(WindowType::JobOffLineWindow)) {
+        Log::Get().warn("离线收益窗口还没有，{} 金币的离线收益无处领取", money);
+        return;
+    }
+    auto& windows = WindowManager::Instance();
+    // Still open, the window holds an offer not yet taken: the new one joins it, or it is lost.
+    const auto* open = windows.GetWindow<JobOffLineWindow>(WindowType::JobOffLineWindow);
+    const bool pending = open != nullptr && open->IsVisible();
+    offlineShown_ = pending ? static_cast<int>(std::min<std::int64_t>(std::int64_t{offlineShown_} + money, INT_MAX))
+                            : money;
+    auto* window = dynamic_cast<JobOffLineWindow*>(windows.OpenWindow(WindowType::JobOffLineWindow));
+    if (window != nullptr) window->InitData(offlineShown_);
 }
 
 const JobConfigSon* JobSgltSc::FindJob(int id) const { return Jobs().find(id); }
@@ -380,6 +406,23 @@ float JobSgltSc::GetCurrPerSecTotalSalary() const {
 float JobSgltSc::getSalaryByTime(int deltaTime, int salary) {
     return static_cast<float>(salary) / TOTAL_SEC_ONE_DAY_F * static_cast<float>(deltaTime);
 }
+
+std::int64_t JobSgltSc::SalaryFor(std::int64_t goldPerDay, std::int64_t seconds) {
+    constexpr std::int64_t kDay = 86400;
+    // Whole gold per second first, so that a long time at a high salary stays in range.
+    return goldPerDay / kDay * seconds + goldPerDay % kDay * seconds / kDay;
+}
+
+std::int64_t JobSgltSc::TotalSalaryPerDay() const {
+    IWorkModel* work = Work();
+    const JobConfigSon* job = work != nullptr ? FindJob(work->NowWorkID().Value()) : nullptr;
+    const IBuffModel* buffs = QuistelGame::Exists() ? QuistelGame::Interface().GetModel<IBuffModel>() : nullptr;
+    const std::int64_t salary = job != nullptr ? job->Job_Salary : 0;
+    const std::int64_t buff = buffs != nullptr ? buffs->GetBuffAddition(kSalaryBuff) : 0;
+    return salary + buff;
+}
+
+std::int64_t JobSgltSc::TotalSalaryFor(std::int64_t seconds) const { return SalaryFor(TotalSalaryPerDay(), seconds); }
 
 int JobSgltSc::GetExp(int id) const {
     IWorkModel* work = Work();
@@ -428,7 +471,7 @@ int JobSgltSc::OfflineCapSeconds() { return TheGameUtils::MAX_OFFLINE_GAP; }
 std::int64_t JobSgltSc::OfflineOffer(int jobSalary, std::int64_t gapSeconds) {
     if (gapSeconds <= TheGameUtils::MIN_OFFLINE_GAP) return 0;
     const std::int64_t paid = std::clamp<std::int64_t>(gapSeconds, 0, std::max(OfflineCapSeconds(), 0));
-    return static_cast<std::int64_t>(static_cast<float>(jobSalary) / TOTAL_SEC_ONE_DAY_F * static_cast<float>(paid));
+    return SalaryFor(jobSalary, paid);
 }
 
 }  // namespace quistel

@@ -38,6 +38,11 @@ public:
     // The salary per second with the salary buff.
     float GetCurrPerSecTotalSalary() const;
     static float getSalaryByTime(int deltaTime, int salary);
+    // The gold a salary of `goldPerDay` earns in `seconds`, truncated; exact where a salary per
+    // second in float is not (it can fall just below a whole gold and lose it).
+    static std::int64_t SalaryFor(std::int64_t goldPerDay, std::int64_t seconds);
+    // The gold the current job with its salary buff earns in `seconds`, truncated.
+    std::int64_t TotalSalaryFor(std::int64_t seconds) const;
     // The experience of the career line whose current job is `id`; 0 when it has none.
     int GetExp(int id) const;
     // The event was handled: it is no longer offered and its button hides.
@@ -86,6 +91,8 @@ private:
     JobEvtBtnSc* FreeButton();
     bool ShowOnFreeButton(int id);
     void OfferOffline(std::int64_t gapSeconds);
+    void OpenOfflineWindow(int money);
+    std::int64_t TotalSalaryPerDay() const;
 
     int repeatI = 0;
     Scheduler::TaskId tickTask_ = 0;
@@ -95,6 +102,8 @@ private:
     bool paused_ = false;
     std::int64_t pausedAt_ = 0;
     int reportedMissingJob_ = 0;
+    // What the offline window shows now: a return while it is still open adds to it.
+    int offlineShown_ = 0;
     std::mt19937 rng_{std::random_device{}()};
     // From 0 to 1, both included.
     std::uniform_real_distribution<float> draw_{0.f, std::nextafter(1.f, 2.f)};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -60,6 +61,10 @@ TEST_F(JobSgltScTest, APaymentIsTheSalaryWithItsBuffPerSecondTimesTheRateTruncat
     const Case cases[] = {
         {86400, 0, 3, 3},     {86400, 86400, 3, 6}, {115200, 0, 3, 4},
         {100000, 0, 1, 1},    {50000, 0, 1, 0},     {86400, 43200, 1, 1},
+        // Whole gold that per-second floats would round just below and truncate away.
+        {86400, 144000, 3, 8}, {403200, 57600, 3, 16}, {554400, 194400, 3, 26},
+        // The most a day's salary and its buff can hold, at the most rate the table allows.
+        {INT_MAX, INT_MAX, 1000, 49710269},
     };
     auto& service = StartService();
     for (const Case& c : cases) {
@@ -125,6 +130,12 @@ TEST_F(JobSgltScTest, ABrokenJobOrExperienceRecordIsMendedWithNothingLost) {
         {"the current job has no experience", 20011002, {{"10001000", 3}}, 20011002,
          {{"10001000", 3}, {"20011002", 1}}},
         {"a next job the table lacks", 20031001, {{"20031001", 4}}, 20031001, {{"20031001", 5}}},
+        // The promoted job was stored, its line's experience still under the job before.
+        {"the line's experience under its last job", 20011002, {{"10001000", 3}, {"20011001", 150}}, 20011002,
+         {{"10001000", 3}, {"20011002", 151}}},
+        // The other way round: the experience was moved on, the job was not.
+        {"the line's experience under its next job", 20011001, {{"20011002", 150}, {"10001000", 3}}, 20011002,
+         {{"20011002", 151}, {"10001000", 3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,6 +289,25 @@ TEST_F(JobSgltScTest, TheOfflineOfferIsTheGapClampedToTheOneCap) {
         EXPECT_EQ(JobSgltSc::OfflineOffer(service.FindJob(c.job)->Job_Salary, c.away.value_or(0)), c.offer);
     }
     EXPECT_EQ(JobSgltSc::OfflineCapSeconds() / TheGameUtils::HourToSec, 8);
+}
+
+TEST_F(JobSgltScTest, TheOfflineOfferIsTheExactGoldOfTheTimeAway) {
+    struct Case {
+        int salary;
+        std::int64_t away;
+        std::int64_t offer;
+    };
+    const Case cases[] = {
+        {403200, 771, 3598},
+        {180000, 14400, 30000},
+        {216000, 7200, 18000},
+        {INT_MAX, 28800, 715827882},
+        {INT_MAX, std::int64_t{100} * 365 * 86400, 715827882},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.salary << " a day, " << c.away << " s away");
+        EXPECT_EQ(JobSgltSc::OfflineOffer(c.salary, c.away), c.offer);
+    }
 }
 
 TEST_F(JobSgltScTest, APauseEarnsNothingAndItsReturnIsOfferedOnce) {
