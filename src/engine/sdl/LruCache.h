@@ -42,6 +42,16 @@ public:
         budget_ = budget;
         Trim();
     }
+    // Drops the oldest entries until the rest cost at most so much (the budget stays).
+    void TrimTo(std::size_t cost) {
+        while (total_ > cost && order_.size() > 1) {
+            auto& last = order_.back();
+            total_ -= last.cost;
+            index_.erase(last.key);
+            order_.pop_back();
+            ++evictions_;
+        }
+    }
     std::size_t Budget() const { return budget_; }
     std::size_t TotalCost() const { return total_; }
     std::size_t Size() const { return index_.size(); }
@@ -59,15 +69,7 @@ private:
         std::size_t cost;
     };
 
-    void Trim() {
-        while (total_ > budget_ && order_.size() > 1) {
-            auto& last = order_.back();
-            total_ -= last.cost;
-            index_.erase(last.key);
-            order_.pop_back();
-            ++evictions_;
-        }
-    }
+    void Trim() { TrimTo(budget_); }
 
     std::size_t budget_;
     std::size_t total_ = 0;

@@ -56,9 +56,19 @@ void BleedIntoClearPixels(SDL_Surface* surface) {
     }
 }
 
+bool EveryPixelOpaque(const SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* line = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                           static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((line[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-const PictureCache::Picture& PictureCache::FromStore(const std::string& name) {
+PictureCache::Picture PictureCache::FromStore(const std::string& name) {
     const auto entry = PictureStore::Get().Find(name);
     Made& made = fromStore_[name];
     if (made.revision == entry.revision) return made.picture;
@@ -74,54 +84,87 @@ const PictureCache::Picture& PictureCache::FromStore(const std::string& name) {
         return made.picture;
     }
     SDL_SetTextureScaleMode(made.texture.get(), SDL_ScaleModeLinear);
-    made.picture = Picture{made.texture.get(), pixels.width, pixels.height};
+    made.picture = Picture{made.texture.get(), pixels.width, pixels.height, true};
     return made.picture;
 }
 
-const PictureCache::Picture& PictureCache::Get(const std::string& group, const std::string& name) {
+PictureCache::Loaded* PictureCache::Load(const std::string& key, const std::string& path) {
+    if (Loaded* known = byFile_.Find(path)) return known;
+    TexturePtr texture;
+    bool opaque = false;
+    if (renderer_ != nullptr) {
+        SurfacePtr loaded(IMG_Load(path.c_str()));
+        SurfacePtr argb(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0)
+                               : nullptr);
+        if (argb) {
+            BleedIntoClearPixels(argb.get());
+            opaque = EveryPixelOpaque(argb.get());
+            texture.reset(SDL_CreateTextureFromSurface(renderer_, argb.get()));
+        }
+    }
+    if (!texture) {
+        if (LogOnce::First("picture " + key))
+            Log::Get().warn("cannot read picture {} ({}): {}", key, path, IMG_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    // Head pictures, icons and card art are mostly drawn smaller or larger than their files.
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    ++loaded_;
+    Loaded file;
+    file.picture.texture = texture.get();
+    file.picture.opaque = opaque;
+    SDL_QueryTexture(file.picture.texture, nullptr, nullptr, &file.picture.width,
+                     &file.picture.height);
+    file.bytes = static_cast<std::size_t>(std::max(file.picture.width, 0)) *
+                 static_cast<std::size_t>(std::max(file.picture.height, 0)) * 4;
+    file.texture = std::move(texture);
+    const std::size_t cost = file.bytes;
+    return &byFile_.Insert(path, std::move(file), cost);
+}
+
+PictureCache::Picture PictureCache::Get(const std::string& group, const std::string& name) {
     if (group == PictureStore::kGroup) return FromStore(name);
     const std::string key = group + "/" + name;
-    if (auto it = byName_.find(key); it != byName_.end()) return it->second;
-    Picture picture;
-    const auto file = ResourceLoader::Get().Find(group, name);
-    if (!file) {
-        if (LogOnce::First("picture " + key)) Log::Get().warn("missing picture {}", key);
-        return byName_.emplace(key, picture).first->second;
+    auto resolved = byName_.find(key);
+    if (resolved == byName_.end()) {
+        const auto file = ResourceLoader::Get().Find(group, name);
+        if (!file && LogOnce::First("picture " + key)) Log::Get().warn("missing picture {}", key);
+        resolved = byName_.emplace(key, file ? file->string() : std::string()).first;
     }
-    const std::string path = file->string();
-    auto known = byFile_.find(path);
-    if (known == byFile_.end()) {
-        TexturePtr texture;
-        if (renderer_ != nullptr) {
-            SurfacePtr loaded(IMG_Load(path.c_str()));
-            SurfacePtr argb(
-                loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0)
-                       : nullptr);
-            if (argb) {
-                BleedIntoClearPixels(argb.get());
-                texture.reset(SDL_CreateTextureFromSurface(renderer_, argb.get()));
-            }
-        }
-        if (!texture) {
-            if (LogOnce::First("picture " + key))
-                Log::Get().warn("cannot read picture {} ({}): {}", key, path, IMG_GetError());
-            return byName_.emplace(key, picture).first->second;
-        }
-        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-        // Head pictures, icons and card art are mostly drawn smaller or larger than their files.
-        SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-        ++loaded_;
-        known = byFile_.emplace(path, std::move(texture)).first;
+    if (resolved->second.empty()) return {};
+    Loaded* file = Load(key, resolved->second);
+    if (file == nullptr) {
+        // Unreadable: drawn as missing from now on, not read again every frame.
+        resolved->second.clear();
+        return {};
     }
-    picture.texture = known->second.get();
-    SDL_QueryTexture(picture.texture, nullptr, nullptr, &picture.width, &picture.height);
-    return byName_.emplace(key, picture).first->second;
+    if (file->frame != frame_) {
+        file->frame = frame_;
+        drawn_ += file->bytes;
+    }
+    return file->picture;
+}
+
+std::size_t PictureCache::SpareBytes() const {
+    int w = 0, h = 0;
+    if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return 0;
+    return kSpareScreens * static_cast<std::size_t>(std::max(w, 0)) *
+           static_cast<std::size_t>(std::max(h, 0)) * 4;
+}
+
+void PictureCache::EndFrame() {
+    // The frame's files are the most recently used, so only older ones are dropped.
+    byFile_.TrimTo(drawn_ + SpareBytes());
+    drawnLastFrame_ = drawn_;
+    drawn_ = 0;
+    ++frame_;
 }
 
 void PictureCache::Clear() {
     fromStore_.clear();
     byName_.clear();
-    byFile_.clear();
+    byFile_.Clear();
 }
 
 }  // namespace quistel

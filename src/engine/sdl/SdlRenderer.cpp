@@ -150,6 +150,9 @@ void SdlRenderer::Draw(const DrawList& list) {
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    // What this frame drew stays cached, with a little of what it no longer draws.
+    texts_.EndFrame();
+    pictures_.EndFrame();
 }
 
 bool SdlRenderer::ApplyClip(const DrawCommand& cmd) {

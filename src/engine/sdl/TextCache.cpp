@@ -1,5 +1,6 @@
 #include "engine/sdl/TextCache.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/Log.h"
@@ -24,6 +25,7 @@ const TextCache::Line* TextCache::Get(const std::string& text, int pixelSize, bo
     Key key{text, pixelSize, bold, rgb};
     if (Line* known = lines_.Find(key)) {
         ++hits_;
+        MarkDrawn(*known);
         return known->texture ? known : nullptr;
     }
     Line line;
@@ -48,11 +50,33 @@ const TextCache::Line* TextCache::Get(const std::string& text, int pixelSize, bo
         }
     }
     // A line that failed is remembered too, so it is not tried again every frame.
-    const std::size_t cost = line.texture ? static_cast<std::size_t>(line.width) *
-                                                static_cast<std::size_t>(line.height) * 4
-                                          : 64;
+    line.bytes = line.texture ? static_cast<std::size_t>(line.width) *
+                                    static_cast<std::size_t>(line.height) * 4
+                              : 64;
+    const std::size_t cost = line.bytes;
     Line& stored = lines_.Insert(std::move(key), std::move(line), cost);
+    MarkDrawn(stored);
     return stored.texture ? &stored : nullptr;
+}
+
+void TextCache::MarkDrawn(Line& line) {
+    if (line.frame == frame_) return;
+    line.frame = frame_;
+    drawn_ += line.bytes;
+}
+
+std::size_t TextCache::SpareBytes() const {
+    int w = 0, h = 0;
+    if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return 0;
+    return static_cast<std::size_t>(std::max(w, 0)) * static_cast<std::size_t>(std::max(h, 0)) * 4;
+}
+
+void TextCache::EndFrame() {
+    // The frame's lines are the most recently used, so only older ones are dropped.
+    lines_.TrimTo(drawn_ + SpareBytes());
+    drawnLastFrame_ = drawn_;
+    drawn_ = 0;
+    ++frame_;
 }
 
 }  // namespace quistel
