@@ -2,7 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "ads/RewardedAdController.h"
@@ -23,11 +24,8 @@ namespace quistel {
 using Parts = WorkWindowParts;
 
 int HangWindow::AwardAmount() {
-    const float perSec = JobSgltSc::HasInstance() ? JobSgltSc::Instance().GetCurrPerSecTotalSalary() : 0;
-    const double amount = std::trunc(static_cast<double>(perSec) * kAwardSeconds);
-    if (!(amount > 0)) return 0;
-    if (amount >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    return static_cast<int>(amount);
+    const std::int64_t amount = JobSgltSc::HasInstance() ? JobSgltSc::Instance().TotalSalaryFor(kAwardSeconds) : 0;
+    return static_cast<int>(std::clamp<std::int64_t>(amount, 0, std::numeric_limits<int>::max()));
 }
 
 Node* HangWindow::HangButton() {

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/widgets/Label.h"
+#include "house/IBuffModel.h"
 #include "platform/AdNetwork.h"
 #include "platform/Log.h"
 #include "progress/TheGameUtils.h"
@@ -102,6 +103,21 @@ TEST_F(HangWindowTest, AVideoPaysFourHoursOfTheSalaryAndUsesOneClaim) {
     }
     Restart();
     EXPECT_EQ(Player().GetHangNumber(), 2);
+}
+
+TEST_F(HangWindowTest, FourHoursAreTheExactGoldOfTheSalaryAndItsBuff) {
+    struct Case {
+        int salaryPerDay;
+        int buffPerDay;
+        int award;
+    };
+    Start(10001000, 3);
+    for (const Case c : {Case{180000, 0, 30000}, Case{86400, 144000, 38400}, Case{2147483647, 2147483647, 715827882}}) {
+        SCOPED_TRACE(testing::Message() << c.salaryPerDay << " + " << c.buffPerDay);
+        JobSgltSc::Instance().JobDicById.find(10001000)->Job_Salary = c.salaryPerDay;
+        Game().GetModel<IBuffModel>()->CreateOrUpdateBuff(JobSgltSc::kSalaryBuff, c.buffPerDay, false);
+        EXPECT_EQ(HangWindow::AwardAmount(), c.award);
+    }
 }
 
 TEST_F(HangWindowTest, WithNoClaimLeftTheBannerSaysSoAndNoVideoPlays) {
