@@ -93,9 +93,10 @@ void SmallAmphitheaterSystem::Update() {
     if (!mInfos.contains(visitor.Id) && (!normal || !mIsExistNormalType)) {
         auto info = std::make_shared<const SmallAmphitheaterInfo>(visitor);
         mInfos[visitor.Id] = info;
-        GetContainer().SendEvent(SpawnSmallAmphitheaterEvent{info});
         mGameStartTime = Now();
         if (normal) mIsExistNormalType = true;
+        // Last: a stage with nowhere for the visitor to stand sends it away at once.
+        GetContainer().SendEvent(SpawnSmallAmphitheaterEvent{info});
     }
     if (CountOf(AmphitheaterType::Reward) == 2 && mIsExistNormalType) mStarted = false;
 }

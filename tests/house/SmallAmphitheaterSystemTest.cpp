@@ -165,6 +165,22 @@ TEST_F(SmallAmphitheaterSystemTest, ASecondNormalVisitorWaitsUntilTheFirstHasGon
     EXPECT_LT(arrivals_[1].at - gone, 0.1) << "the interval has long passed: the next one comes at once";
 }
 
+TEST_F(SmallAmphitheaterSystemTest, AVisitorTurnedAwayAsItArrivesLeavesNoMarkOrClockBehind) {
+    // The stage sends a visitor away at once when it has nowhere to stand.
+    Game().RegisterEvent<SpawnSmallAmphitheaterEvent>([this](const SpawnSmallAmphitheaterEvent& e) {
+        if (e.Info->Id.Value() == 3) Over(3);
+    });
+    UseTable({{3, N, 10}, {5, N, 10}});
+    Draws({0, 10});
+    Start();
+    Run(20.1);
+    ASSERT_EQ(ArrivedIds(), std::vector<int>{3});
+    EXPECT_TRUE(system_->Infos().empty());
+    Run(20.1);
+    ASSERT_EQ(ArrivedIds(), (std::vector<int>{3, 5})) << "the Normal visitor that went frees the way for the next";
+    EXPECT_GE(arrivals_[1].at - arrivals_[0].at, 20) << "an arrival turned away still counts for the interval";
+}
+
 TEST_F(SmallAmphitheaterSystemTest, TheClockStopsAtTwoRewardVisitorsAndANormalOneAndGoesOnWithEachDeparture) {
     UseTable({{1, R, 10}, {2, R, 10}, {3, N, 10}, {6, R, 10}});
     Draws({0, 10, 20, 30});
