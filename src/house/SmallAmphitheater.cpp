@@ -39,6 +39,9 @@ const std::map<std::string, int>& SmallAmphitheater::mAgainCountDict() {
 void SmallAmphitheater::SetInfo(std::shared_ptr<const SmallAmphitheaterInfo> info) {
     Info = std::move(info);
     if (Info) type = Info->Type.Value();
+    // A new visitor: a reward cut short with the last one (its container gone) holds nothing back.
+    CanGetReword = true;
+    if (auto* skeleton = GetNode().GetComponent<SkeletonAnimation>()) skeleton->SetEnabled(true);
 }
 
 void SmallAmphitheater::PlaySequence(SkeletonAnimation& skeleton, std::vector<std::string> clips, bool loop,

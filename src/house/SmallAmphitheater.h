@@ -40,6 +40,7 @@ public:
     bool Chat = false;
 
     // The stage hands the figure the visitor it shows; the figure takes the visitor's type.
+    // It comes ready for its tap.
     void SetInfo(std::shared_ptr<const SmallAmphitheaterInfo> info);
     // The tap reward; false when the tap is not taken (not a Reward figure, or its reward is
     // under way).

@@ -212,6 +212,7 @@ TEST_F(SmallAmphitheaterManagerTest, ATapOnARewardVisitorPaysItsMinuteOfIncomeOn
     const Case cases[] = {
         {"one and a half gold a second", 1, 60, 129600, 90, SmallAmphitheaterManager::kCoins},
         {"a fraction of gold is cut off", 2, 60, 100000, 69, SmallAmphitheaterManager::kShine},
+        {"whole gold a float per second falls short of", 1, 60, 180000, 125, SmallAmphitheaterManager::kCoins},
         {"no reward set", 1, 0, 129600, 0, SmallAmphitheaterManager::kCoins},
     };
     for (const Case& c : cases) {
@@ -416,6 +417,30 @@ TEST_F(SmallAmphitheaterManagerTest, ANewContainerFindsAnEmptyStageListening) {
     EXPECT_FALSE(OnStage("3")) << "the walk that was under way is not finished for the old container";
     Spawn(5, 2);
     EXPECT_TRUE(manager->Walk->ActiveSelf());
+}
+
+// A login that replaces the container while a tap's reward is under way: the old account's
+// reward goes with it, and the lucky cat that comes for the new one takes its own tap.
+TEST_F(SmallAmphitheaterManagerTest, AVisitorTappedJustBeforeANewContainerCanBeTappedAgainWhenItComesBack) {
+    TheGameUtils::Theatre_Reward = 60;
+    Spawn(2, 1);
+    Run(0.1);
+    ASSERT_TRUE(Engine::Get().TapNode(Figure("2")));
+    Run(0.2);
+    handles.UnRegisterAll();
+    Boot();
+    Run(0.1);
+    ASSERT_FALSE(OnStage("2"));
+    Game().GetModel<IBuffModel>()->CreateOrUpdateBuff(1001, 86400, false);
+    const int before = Gold();
+    Spawn(2, 1);
+    Run(0.1);
+    ASSERT_TRUE(OnStage("2"));
+    EXPECT_TRUE(Figure("2").GetComponent<SkeletonAnimation>()->Enabled()) << "the cat is drawn";
+    ASSERT_TRUE(Engine::Get().TapNode(Figure("2")));
+    Run(1);
+    EXPECT_EQ(Gold(), before + 60);
+    EXPECT_FALSE(OnStage("2"));
 }
 
 }  // namespace
