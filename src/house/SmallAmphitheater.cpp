@@ -1,7 +1,7 @@
 #include "house/SmallAmphitheater.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "core/IPlayerBaseSystem.h"
@@ -18,18 +18,6 @@
 #include "work/JobSgltSc.h"
 
 namespace quistel {
-
-namespace {
-
-// Whole gold of a float income; an income that is no number, or none, pays nothing, and
-// one past what a purse holds pays that much.
-int WholeGold(double gold) {
-    if (!(gold > 0)) return 0;
-    if (gold >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    return static_cast<int>(std::trunc(gold));
-}
-
-}  // namespace
 
 const std::map<std::string, int>& SmallAmphitheater::mAgainCountDict() {
     static const std::map<std::string, int> counts{{"3", 4}, {"5", 5}, {"7", 2}, {"8", 5}};
@@ -142,8 +130,8 @@ bool SmallAmphitheater::GetReward() {
 }
 
 void SmallAmphitheater::PayReward() {
-    const double perSecond = JobSgltSc::Instance().GetCurrPerSecTotalSalary();
-    const int gold = WholeGold(perSecond * TheGameUtils::Theatre_Reward);
+    const int gold = static_cast<int>(std::clamp<std::int64_t>(
+        JobSgltSc::Instance().TotalSalaryFor(TheGameUtils::Theatre_Reward), 0, std::numeric_limits<int>::max()));
     if (gold > 0 && QuistelGame::Exists()) {
         if (auto* player = QuistelGame::Interface().GetSystem<IPlayerBaseSystem>()) player->AddMoney(gold, false);
         CommonUI::Instance().ShowGoldTip(gold);
