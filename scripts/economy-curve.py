@@ -173,7 +173,7 @@ def play(folder, top):
         # Nothing to buy yet: a second passes, a level is read, stamina comes back.
         t += 1
         if t >= FIRST_TICK and (t - FIRST_TICK) % TICK_PERIOD == 0:
-            gold += math.floor((career.salary() + extra_per_day) / 86400 * work_rate)
+            gold += (career.salary() + extra_per_day) * work_rate // 86400
             career.tick(t)
         if t >= recover_at:
             stamina = min(stamina_max, stamina + 1)
@@ -219,8 +219,11 @@ def main(argv):
     for t, name, price in pieces:
         print(f"{name:>14}  {t / 60:6.1f}  {price:5d}")
     print("careers            minute  job")
+    work_rate = int(next(r["Value"] for r in rows(folder, "Global_Const.csv") if r["STR_key"] == "Work_Rate"))
     for t, what, job in jobs_held:
-        print(f"{what:>14}  {t / 60:8.0f}  {job['Job_Desc']} Lv{job['Job_LV']} ({int(job['Job_Salary']) // 1440}/分钟)")
+        # What the job really pays a minute: whole gold a tick, as the game truncates it.
+        per_minute = int(job["Job_Salary"]) * work_rate // 86400 * (60 // TICK_PERIOD)
+        print(f"{what:>14}  {t / 60:8.0f}  {job['Job_Desc']} Lv{job['Job_LV']} ({per_minute}/分钟)")
     print("promotions from a line's start (hours of play)")
     for job, line in line_promotions(rows(folder, "job.csv")):
         times = ", ".join(f"Lv{lv} {seconds / 3600:.2f}" for lv, seconds, _ in line) or "one level"
