@@ -69,6 +69,31 @@ quit
     EXPECT_EQ(second.exitCode, 0) << second.output;
 }
 
+// A switch the save holds as neither 0 nor 1 (a file edited or torn) is on, as a switch never
+// set is: it is heard, its picture says so, and one tap silences it.
+TEST_F(SettingsPlayTest, ASwitchSavedAsNeitherOnNorOffStartsOnAndOneTapSilencesIt) {
+    auto run = Play("odd-switches", std::string(R"(save-set MusicSwitch -1
+save-set SFXSwitch 7
+enter-game
+expect-audio music on
+expect-audio sound on
+tap LobbyWindow/SafeArea/Top/SettingBtn
+wait 0.8
+expect-active )") + kSwitches + R"(/Music/MusicBtn/MusicOnOff
+expect-inactive )" + kSwitches + R"(/Music/MusicBtn/MusicOnOff1
+expect-active )" + kSwitches + R"(/Sound/SoundBtn/SoundOnOff
+expect-inactive )" + kSwitches + R"(/Sound/SoundBtn/SoundOnOff1
+tap )" + kSwitches + R"(/Music/MusicBtn
+expect-audio music off
+expect-active )" + kSwitches + R"(/Music/MusicBtn/MusicOnOff1
+tap )" + kSwitches + R"(/Sound/SoundBtn
+expect-audio sound off
+expect-active )" + kSwitches + R"(/Sound/SoundBtn/SoundOnOff1
+quit
+)");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
 TEST_F(SettingsPlayTest, AGoodCodePaysOnceAndTheOthersGetTheirBanners) {
     // A first start makes the local server's store, where the studio's code goes.
     const auto start = Play("first-start", "wait 3\nquit\n");
