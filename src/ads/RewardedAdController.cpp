@@ -201,10 +201,11 @@ bool RewardedAdController::hasAdReady(const std::string& adID) {
     return ready;
 }
 
-void RewardedAdController::SetPersonalized(int personalizedNumber) {
+bool RewardedAdController::SetPersonalized(int personalizedNumber) {
     AdNetwork::Get().setPersonalizedAdState(personalizedNumber);
-    if (!Preferences::Get().SetInt(kPersonalizedKey, personalizedNumber))
-        Log::Get().warn("个性化广告设置没能保存，下次启动会恢复为个性化");
+    if (Preferences::Get().SetInt(kPersonalizedKey, personalizedNumber)) return true;
+    Log::Get().warn("个性化广告设置没能保存，下次启动会恢复原来的设置");
+    return false;
 }
 
 int RewardedAdController::SavedPersonalized() {

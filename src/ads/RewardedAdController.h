@@ -41,8 +41,9 @@ class RewardedAdController : public MonoSingleton<RewardedAdController> {
     // network itself forgets it with the run.
     static constexpr const char* kPersonalizedKey = "PersonalizedAdsLevel";
 
-    // 0 personalised ads, 1 not personalised; kept in the preferences.
-    void SetPersonalized(int personalizedNumber);
+    // 0 personalised ads, 1 not personalised; kept in the preferences. False when the
+    // preferences could not be written, so the level holds for this run only.
+    bool SetPersonalized(int personalizedNumber);
     int GetPersonalized() const;
 
     // Whether a reload loop runs for the placement.

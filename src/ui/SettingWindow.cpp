@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/SystemBrowser.h"
 #include "progress/TheGameUtils.h"
+#include "ui/CommonUI.h"
 #include "ui/WindowManager.h"
 
 namespace quistel {
@@ -115,7 +116,8 @@ void SettingWindow::PersonalizedAds(bool isClick) {
     int level = ads.GetPersonalized();
     if (isClick) {
         level = level == 0 ? 1 : 0;
-        ads.SetPersonalized(level);
+        if (!ads.SetPersonalized(level))
+            CommonUI::Instance().ShowBannerTips(kPersonalizedNotKept, BannerKind::Error);
     }
     Log::Get().info(fmt::format("个性化等级:{}", level));
     SetShown(GetRoot(), personalizedAdsKey, level == 0);

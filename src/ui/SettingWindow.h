@@ -22,6 +22,8 @@ class SettingWindow : public BaseWindow {
     static constexpr const char* personalizedAdsKey1 = "Panel/Box/PersonalizedAds/SwitchBtn/AdsOnOff1";
     static constexpr const char* kAccountText = "Panel/Account";
     static constexpr const char* kVersionText = "Panel/Version";
+    // The personalised-ads level is kept in the preferences alone; this says it could not be.
+    static constexpr const char* kPersonalizedNotKept = "个性化广告设置没能保存，下次启动会恢复原来的设置";
 
     // "账号：游客 10023", "账号：微信 昵称", or "未登录" before a login.
     static std::string AccountLine();

@@ -65,6 +65,7 @@
 #include "ui/BannerTipWindow.h"
 #include "ui/CommonUI.h"
 #include "ui/SaveFailureNoticeSc.h"
+#include "ui/SettingWindow.h"
 #include "ui/TipsWindow.h"
 #include "ui/UIRoot.h"
 #include "ui/WindowManager.h"
@@ -223,6 +224,7 @@ Texts BannerTexts() {
         LoginUIWin::kGuestNotKept,
         RealNameWin::kRefused,
         RewardedAdController::kNoVideo,
+        SettingWindow::kPersonalizedNotKept,
         ChapterPageCellView::kLockedTip,
         NpcCell::kTooFewPieces,
         // EnterGameWin: the login, and why clearing the local save stopped
