@@ -90,10 +90,8 @@ bool ExchangeWindow::ShowOutcome(const RedeemOutcome& outcome) {
     const bool paid = outcome.result == R::Paid;
     const std::string text = paid ? PaidText(outcome.rewards) : RefusalText(outcome.result);
     Log::Get().info(text);
+    // The banner names the gold too; the rising gold tip would lie over its words.
     Banner(text, paid ? BannerKind::Notice : BannerKind::Error);
-    if (paid)
-        for (const auto& reward : outcome.rewards)
-            if (reward.itemId == kGold) CommonUI::Instance().ShowGoldTip(reward.count);
     // A code that was paid or can never be paid is done with; one that met a passing trouble
     // stays typed for the next try.
     return paid || outcome.result == R::Unknown || outcome.result == R::Used ||

@@ -39,7 +39,7 @@ class ExchangeWindow : public BaseWindow {
     Label* inputText = nullptr;
 
   private:
-    // The banner (and for gold its rising tip) of an answer; whether the code is done with.
+    // The banner of an answer; whether the code is done with.
     static bool ShowOutcome(const RedeemOutcome& outcome);
     void ClearTyped();
 
