@@ -31,7 +31,8 @@ std::string Reason(int cause) {
         case EDQUOT: return "磁盘空间不足";
         case ENOENT:
         case ENOTDIR: return "图片文件夹不存在";
-        default: return std::strerror(cause);
+        // The system's own words are English; the log keeps them.
+        default: return "文件写入出错";
     }
 }
 

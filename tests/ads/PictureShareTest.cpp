@@ -70,7 +70,10 @@ TEST_F(PictureShareTest, AFailedWriteLeavesNoFileAndSaysWhy) {
         int cause;
         const char* reason;
     };
-    for (const Case c : {Case{ENOSPC, "磁盘空间不足"}, Case{EDQUOT, "磁盘空间不足"}, Case{EROFS, "图片文件夹不能写入"}}) {
+    // A cause without words of its own is still told in the game's language, never the
+    // system's English.
+    for (const Case c : {Case{ENOSPC, "磁盘空间不足"}, Case{EDQUOT, "磁盘空间不足"}, Case{EROFS, "图片文件夹不能写入"},
+                         Case{EIO, "文件写入出错"}, Case{EFBIG, "文件写入出错"}}) {
         SCOPED_TRACE(c.cause);
         PictureShare::Options options{folder_};
         options.write = [cause = c.cause](int, std::string_view) {
