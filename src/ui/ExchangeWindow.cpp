@@ -107,6 +107,7 @@ void ExchangeWindow::Exchange() {
     }
     if (waiting_) {
         Log::Get().info("兑换码还在等待应答，这次点击不再发送");
+        Banner(RefusalText(RedeemOutcome::Result::Busy), BannerKind::Notice);
         return;
     }
     waiting_ = true;

@@ -61,5 +61,30 @@ expect-banner 兑换成功，获得林晓雨的碎片×2、金币×500
     EXPECT_TRUE(banners) << "no banner was seen";
 }
 
+// A tap while the code waits for its answer sends nothing more and says why, instead of
+// seeming to do nothing.
+TEST(ExchangeWindowTest, ATapWhileTheAnswerIsAwaitedSaysSo) {
+    test::ScriptedGame game;
+    ASSERT_TRUE(game.Ok()) << game.Failure();
+    EXPECT_EQ(game.Play(R"(enter-game
+tap LobbyWindow/SafeArea/Top/SettingBtn
+wait 0.8
+tap SettingWindow/Panel/CDKBtn
+wait 0.8
+server-fault redeem-code delay 1500
+input-text ExchangeWindow/Panel/InputField NO-SUCH-CODE
+tap ExchangeWindow/Panel/ExchangeBtn
+frames 2
+tap ExchangeWindow/Panel/ExchangeBtn
+frames 2
+expect-banner 正在兑换，请稍候
+wait-net
+wait 0.3
+expect-banner 兑换码无效
+)",
+                        "redeem twice"),
+              "");
+}
+
 }  // namespace
 }  // namespace quistel
