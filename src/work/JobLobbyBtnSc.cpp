@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "work/IWorkModel.h"
 #include "work/JobSgltSc.h"
+#include "work/UpdateProfessionPhotoEvent.h"
 
 namespace quistel {
 
@@ -49,10 +50,12 @@ int JobLobbyBtnSc::FigureNumber(const std::string& jobDesc) {
 JobLobbyBtnSc::JobLobbyBtnSc() { live_ = this; }
 
 JobLobbyBtnSc::~JobLobbyBtnSc() {
+    jobChanged_.UnRegister();
     if (live_ == this) live_ = nullptr;
 }
 
 void JobLobbyBtnSc::OnDestroy() {
+    jobChanged_.UnRegister();
     rise_.Kill();
     if (live_ == this) live_ = nullptr;
 }
@@ -74,6 +77,10 @@ void JobLobbyBtnSc::Bind() {
     const JobConfigSon* job = CurrentJob();
     PutUpFigure(job != nullptr ? job->Job_Desc : std::string());
     if (aniTxt_ != nullptr) aniTxt_->opacity = 0;
+    // Every change of job ends with this notice, also the set-up's mend of a lost job.
+    if (QuistelGame::Exists())
+        jobChanged_ = QuistelGame::Interface().RegisterEvent<UpdateProfessionPhotoEvent>(
+            [this](const UpdateProfessionPhotoEvent&) { UpdateView(); });
     UpdateView();
 }
 

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "arch/Unregister.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/TweenSequence.h"
@@ -77,6 +78,7 @@ class JobLobbyBtnSc : public Component {
     TweenSequence rise_;
     std::mt19937 random_{std::random_device{}()};
     bool bound_ = false;
+    Unregister jobChanged_;
 };
 
 }  // namespace quistel

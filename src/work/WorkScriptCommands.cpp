@@ -14,6 +14,7 @@
 #include "ui/PlayScript.h"
 #include "work/IWorkModel.h"
 #include "work/JobSgltSc.h"
+#include "work/UpdateProfessionPhotoCommand.h"
 
 namespace quistel {
 
@@ -55,6 +56,7 @@ Result SetJob(const std::string& args) {
         work->SaveJobExpDic();
     }
     work->NowWorkID().SetValue(*id);
+    QuistelGame::Interface().SendCommand(UpdateProfessionPhotoCommand());
     return std::nullopt;
 }
 

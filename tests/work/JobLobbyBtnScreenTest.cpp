@@ -6,6 +6,7 @@
 #include "engine/SkeletonAnimation.h"
 #include "work/JobLobbyBtnSc.h"
 #include "work/JobScreenFixture.h"
+#include "work/UpdateProfessionPhotoCommand.h"
 
 namespace quistel {
 namespace {
@@ -158,6 +159,24 @@ TEST_F(JobLobbyBtnScreenTest, AJobWithNoRecordLeavesTheTextsEmptyAndPaymentsStil
 
     button.GetNode().Destroy();
     EXPECT_EQ(JobLobbyBtnSc::Live(), nullptr);
+}
+
+TEST_F(JobLobbyBtnScreenTest, FollowsEveryJobChangeTheServiceTellsOf) {
+    // The set-up's mend of a job the table lost, a confirm in the job window, a promotion:
+    // each ends with the profession notice, which the card follows as the lobby's head does.
+    JobLobbyBtnSc& button = MakeButton();
+    TakeJob(kIt2);
+    Game().SendCommand(UpdateProfessionPhotoCommand());
+    EXPECT_EQ(Text(&button.GetNode(), "NameTxt"), "IT精英");
+    EXPECT_EQ(Text(&button.GetNode(), "Plate/SalaryTxt"), "345600/天");
+    ASSERT_NE(button.Figure(), nullptr);
+    EXPECT_EQ(button.Figure()->Name(), "s8");
+
+    // Gone, it hears no more.
+    button.GetNode().Destroy();
+    Run(kFrame);
+    TakeJob(kFree);
+    Game().SendCommand(UpdateProfessionPhotoCommand());
 }
 
 }  // namespace
