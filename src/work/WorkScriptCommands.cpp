@@ -52,7 +52,19 @@ Result SetJob(const std::string& args) {
     if (JobSgltSc::Instance().FindJob(*id) == nullptr) return fmt::format("expected a job of job.csv, found {}", *id);
     const std::string key = std::to_string(*id);
     if (!work->JobExpDic().contains(key)) {
-        work->JobExpDic().insert(key, 0);
+        // The line's entry, if it is held, moves to the new job with its experience.
+        const std::string& career = JobSgltSc::Instance().FindJob(*id)->Job_Desc;
+        JobExpDicType moved;
+        bool held = false;
+        for (const auto& [heldKey, exp] : work->JobExpDic()) {
+            const auto heldId = TableText::ParseInt32(heldKey);
+            const JobConfigSon* job = heldId ? JobSgltSc::Instance().FindJob(*heldId) : nullptr;
+            const bool sameLine = !held && job != nullptr && job->Job_Desc == career;
+            held = held || sameLine;
+            moved.insert(sameLine ? key : heldKey, exp);
+        }
+        if (!held) moved.insert(key, 0);
+        work->JobExpDic() = std::move(moved);
         work->SaveJobExpDic();
     }
     work->NowWorkID().SetValue(*id);
