@@ -6,10 +6,40 @@ namespace quistel {
 
 namespace {
 
-constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
+// Blanks the player cannot see beside the ASCII ones: the ideographic space an input method
+// types, and the no-break space, zero-width space and byte-order mark a code copied from a web
+// page or a chat brings along.
+constexpr std::string_view kWideBlanks[] = {"\xE3\x80\x80", "\xC2\xA0", "\xE2\x80\x8B",
+                                            "\xEF\xBB\xBF"};
 
 bool IsAsciiBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// The length of the blank the text starts (or ends) with, 0 for none.
+std::size_t LeadingBlank(std::string_view text) {
+    if (IsAsciiBlank(text.front())) return 1;
+    for (std::string_view blank : kWideBlanks)
+        if (text.starts_with(blank)) return blank.size();
+    return 0;
+}
+
+std::size_t TrailingBlank(std::string_view text) {
+    if (IsAsciiBlank(text.back())) return 1;
+    for (std::string_view blank : kWideBlanks)
+        if (text.ends_with(blank)) return blank.size();
+    return 0;
+}
+
+// The ASCII character of a full-width form (U+FF01 to U+FF5E, what an input method types in
+// its full-width mode) at the start of the text, or nothing.
+std::optional<char> FullWidthAscii(std::string_view text) {
+    if (text.size() < 3 || text[0] != '\xEF') return std::nullopt;
+    const auto second = static_cast<unsigned char>(text[1]);
+    const auto third = static_cast<unsigned char>(text[2]);
+    if (second == 0xBC && third >= 0x81 && third <= 0xBF) return static_cast<char>(third - 0x60);
+    if (second == 0xBD && third >= 0x80 && third <= 0x9E) return static_cast<char>(third - 0x20);
+    return std::nullopt;
 }
 
 bool IsLetterOrDigit(char c) {
@@ -29,36 +59,35 @@ std::optional<int> PositiveNumber(std::string_view text) {
 }  // namespace
 
 std::string_view RedeemCodeText::Trim(std::string_view typed) {
-    for (bool trimmed = true; trimmed && !typed.empty();) {
-        trimmed = false;
-        if (IsAsciiBlank(typed.front())) {
-            typed.remove_prefix(1);
-            trimmed = true;
-        } else if (typed.starts_with(kIdeographicSpace)) {
-            typed.remove_prefix(kIdeographicSpace.size());
-            trimmed = true;
-        }
-        if (typed.empty()) break;
-        if (IsAsciiBlank(typed.back())) {
-            typed.remove_suffix(1);
-            trimmed = true;
-        } else if (typed.ends_with(kIdeographicSpace)) {
-            typed.remove_suffix(kIdeographicSpace.size());
-            trimmed = true;
-        }
+    while (!typed.empty()) {
+        const std::size_t blank = LeadingBlank(typed);
+        if (blank == 0) break;
+        typed.remove_prefix(blank);
+    }
+    while (!typed.empty()) {
+        const std::size_t blank = TrailingBlank(typed);
+        if (blank == 0) break;
+        typed.remove_suffix(blank);
     }
     return typed;
 }
 
 std::optional<std::string> RedeemCodeText::Normalise(std::string_view typed) {
-    const std::string_view code = Trim(typed);
-    if (code.empty() || code.size() > kMaxCodeLength) return std::nullopt;
+    std::string_view code = Trim(typed);
     std::string normal;
-    normal.reserve(code.size());
-    for (char c : code) {
-        if (!IsLetterOrDigit(c) && c != '-' && c != '_') return std::nullopt;
+    while (!code.empty()) {
+        char c = code.front();
+        if (const std::optional<char> ascii = FullWidthAscii(code)) {
+            c = *ascii;
+            code.remove_prefix(3);
+        } else {
+            code.remove_prefix(1);
+        }
+        if (normal.size() == kMaxCodeLength || (!IsLetterOrDigit(c) && c != '-' && c != '_'))
+            return std::nullopt;
         normal.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
     }
+    if (normal.empty()) return std::nullopt;
     return normal;
 }
 

@@ -23,12 +23,13 @@ class RedeemCodeText {
         bool operator==(const Reward&) const = default;
     };
 
-    // The text without the blanks around it (ASCII ones and the ideographic space an input
-    // method types).
+    // The text without the blanks around it (ASCII ones, the ideographic space an input
+    // method types, and the no-break space, zero-width space and byte-order mark that come
+    // along with a copied code).
     static std::string_view Trim(std::string_view typed);
-    // The code as it is compared: trimmed, its letters in upper case. Nothing when it is
-    // empty, longer than kMaxCodeLength or holds anything but ASCII letters, digits, "-"
-    // and "_".
+    // The code as it is compared: trimmed, full-width forms as their ASCII characters, its
+    // letters in upper case. Nothing when it is empty, longer than kMaxCodeLength or holds
+    // anything but letters, digits, "-" and "_".
     static std::optional<std::string> Normalise(std::string_view typed);
     // Whether the text is a request id the server takes: kMinRequestIdLength to
     // kMaxRequestIdLength ASCII letters, digits and "-".

@@ -267,6 +267,7 @@ TEST_F(RedeemCodeCommandTest, WhatCannotBeSentIsToldAtOnceAndNothingGoesOut) {
     const Case cases[] = {
         {"empty", "", Result::Empty},
         {"blanks only", " \t\xE3\x80\x80", Result::Empty},
+        {"invisible blanks only", "\xC2\xA0\xE2\x80\x8B", Result::Empty},
         {"too long", std::string(33, 'A'), Result::Unknown},
         {"odd characters", "GIFT'; --", Result::Unknown},
         {"Chinese", "礼包", Result::Unknown},

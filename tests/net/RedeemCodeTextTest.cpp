@@ -11,6 +11,12 @@ namespace {
 
 using Reward = RedeemCodeText::Reward;
 
+std::string Repeated(const std::string& text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) repeated += text;
+    return repeated;
+}
+
 TEST(RedeemCodeTextTest, ACodeIsComparedTrimmedInCapitalsAndOfOneFormOnly) {
     struct Case {
         std::string typed;
@@ -26,7 +32,21 @@ TEST(RedeemCodeTextTest, ACodeIsComparedTrimmedInCapitalsAndOfOneFormOnly) {
         {"\xE3\x80\x80 ", std::nullopt},
         {"gift 2024", std::nullopt},
         {"gift'--", std::nullopt},
-        {"ｇｉｆｔ", std::nullopt},
+        // What an input method types in its full-width mode, and the invisible blanks a
+        // code copied from a web page or a chat brings along.
+        {"ｇｉｆｔ－２０２４", "GIFT-2024"},
+        {"ＧＩＦＴ＿１", "GIFT_1"},
+        {"\xC2\xA0gift\xE2\x80\x8B", "GIFT"},
+        {"\xEF\xBB\xBF"
+         "gift\xC2\xA0\xE3\x80\x80",
+         "GIFT"},
+        {"\xC2\xA0\xE2\x80\x8B", std::nullopt},
+        {"gi\xC2\xA0"
+         "ft",
+         std::nullopt},
+        {"ｇｉｆｔ！", std::nullopt},
+        {Repeated("ａ", 32), std::string(32, 'A')},
+        {std::string(32, 'a') + "ａ", std::nullopt},
         {std::string("gi\0ft", 5), std::nullopt},
     };
     for (const Case& c : cases) {
