@@ -4,6 +4,7 @@
 #include <random>
 
 #include "core/IStorage.h"
+#include "net/RedeemCodeText.h"
 
 namespace quistel {
 
@@ -12,14 +13,16 @@ namespace {
 constexpr const char* kPendingKey = "RedeemPending";
 constexpr const char* kPaidKey = "RedeemPaid";
 
-// An entry of the pending list, or nothing for one that is not (a hand-edited save).
+// An entry of the pending list, or nothing for one that is not, or whose request the server
+// would refuse (a hand-edited save).
 std::optional<std::pair<std::int32_t, RedeemCodeLedger::Entry>> ReadEntry(const SaveJson& entry) {
     if (!entry.is_object()) return std::nullopt;
     const auto uid = entry.find("uid");
     const auto code = entry.find("code");
     const auto request = entry.find("request");
     if (uid == entry.end() || !uid->is_number_integer() || code == entry.end() ||
-        !code->is_string() || request == entry.end() || !request->is_string())
+        !code->is_string() || request == entry.end() || !request->is_string() ||
+        !RedeemCodeText::IsRequestId(request->get<std::string>()))
         return std::nullopt;
     return std::make_pair(
         uid->get<std::int32_t>(),
@@ -59,9 +62,10 @@ void RedeemCodeLedger::AddPending(std::int32_t uid, const std::string& code,
 void RedeemCodeLedger::DropPending(std::int32_t uid, const std::string& code) {
     SaveJson list = ListOf(storage_, kPendingKey);
     SaveJson kept = SaveJson::array();
+    // An entry that can never be sent goes too.
     for (const SaveJson& item : list) {
         const auto entry = ReadEntry(item);
-        if (entry && entry->first == uid && entry->second.code == code) continue;
+        if (!entry || (entry->first == uid && entry->second.code == code)) continue;
         kept.push_back(item);
     }
     if (kept.size() != list.size()) storage_.Save(kPendingKey, kept);

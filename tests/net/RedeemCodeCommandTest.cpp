@@ -217,6 +217,32 @@ TEST_F(RedeemCodeCommandTest, AnAnswerForARequestAlreadyPaidPaysNothingMore) {
     EXPECT_EQ(Gold(), start);
 }
 
+TEST_F(RedeemCodeCommandTest, AWaitingRequestOfAHandEditedSaveThatIsNoRequestGoesAsANewOne) {
+    auto& storage = *QuistelGame::Interface().GetUtility<IStorage>();
+    struct Case {
+        const char* what;
+        SaveJson entry;
+    };
+    const Case cases[] = {
+        {"an id the server refuses", {{"uid", kUid}, {"code", "GIFT"}, {"request", "x'"}}},
+        {"an empty id", {{"uid", kUid}, {"code", "GIFT"}, {"request", ""}}},
+        {"an id that is a number", {{"uid", kUid}, {"code", "GIFT"}, {"request", 7}}},
+        {"no entry at all", "GIFT"},
+    };
+    const int start = Gold();
+    int paid = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        storage.Save("RedeemPending", SaveJson::array({c.entry}));
+        server_.On("redeem-code", {200, Answer(AccRecCode::Suc, {{kGold, 10}})});
+        EXPECT_EQ(Redeem("gift")->result, Result::Paid);
+        EXPECT_EQ(Gold(), start + 10 * ++paid);
+        EXPECT_TRUE(RedeemCodeText::IsRequestId(RequestIds().back())) << RequestIds().back();
+        // What can never go is not kept either.
+        EXPECT_EQ(storage.Load<SaveJson>("RedeemPending", SaveJson()), SaveJson::array());
+    }
+}
+
 TEST_F(RedeemCodeCommandTest, ARestartWhileTheRequestIsUnderWaySendsTheSameRequestAgain) {
     const int start = Gold();
     server_.On("redeem-code", {200, Answer(AccRecCode::Suc, {{kGold, 500}}), 5000});
