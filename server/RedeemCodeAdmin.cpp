@@ -94,7 +94,7 @@ RedeemCodeAdmin::Outcome RedeemCodeAdmin::Add(ServerStore& store, const std::str
                                               std::optional<std::int64_t> maxRedemptions,
                                               const std::optional<std::string>& from,
                                               const std::optional<std::string>& until,
-                                              std::int64_t now) {
+                                              std::int64_t now, const RewardItems& items) {
     const auto normal = RedeemCodeText::Normalise(code);
     if (!normal)
         return {false, fmt::format("a code is 1 to {} letters, digits, \"-\" and \"_\"",
@@ -104,6 +104,11 @@ RedeemCodeAdmin::Outcome RedeemCodeAdmin::Add(ServerStore& store, const std::str
         return {false, fmt::format("rewards are written ITEM|COUNT;ITEM|COUNT (1 to {} of them, "
                                    "item ids and counts positive whole numbers)",
                                    RedeemCodeText::kMaxRewards)};
+    for (const RedeemCodeText::Reward& reward : *parsed)
+        if (!items.Has(reward.itemId))
+            return {false, fmt::format("item {} is none of the game's items (its item table, and "
+                                       "{} for gold)",
+                                       reward.itemId, RewardItems::kGold)};
     if (maxRedemptions && *maxRedemptions <= 0)
         return {false, "--max is a number of redemptions above 0"};
     RedeemCodeRecord record{

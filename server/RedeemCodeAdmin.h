@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "server/RewardItems.h"
 #include "server/ServerStore.h"
 
 namespace quistel {
@@ -21,10 +22,12 @@ class RedeemCodeAdmin {
     // Adds the code (compared as RedeemCodeText::Normalise gives it) with rewards written
     // "ITEM|COUNT;ITEM|COUNT", at most maxRedemptions redemptions in all (none: no bound) and
     // valid from `from` until before `until` (dates as ParseDate reads them; none: no bound).
+    // Every item it pays is one of `items`.
     static Outcome Add(ServerStore& store, const std::string& code, const std::string& rewards,
                        std::optional<std::int64_t> maxRedemptions,
                        const std::optional<std::string>& from,
-                       const std::optional<std::string>& until, std::int64_t now);
+                       const std::optional<std::string>& until, std::int64_t now,
+                       const RewardItems& items);
     // Every code as a table, in the order of the codes.
     static Outcome List(ServerStore& store);
 

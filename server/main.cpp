@@ -132,7 +132,8 @@ int main(int argc, char** argv) {
     cert->needs(key);
     key->needs(cert);
     app.add_option("--resources", resources,
-                   "the game's resources folder, for the login secrets (default: the shipped one)")
+                   "the game's resources folder, for the login secrets and the items a redeem "
+                   "code may pay (default: the shipped one)")
         ->option_text("DIR");
     app.add_option("--review-version", options.reviewVersion,
                    "the app version under review, answered as \"iosAV\" (default: none)")
@@ -196,7 +197,8 @@ int main(int argc, char** argv) {
         return app.exit(e) == 0 ? EXIT_SUCCESS : 2;
     }
 
-    const fs::path defaults = FindResources(resources, argv[0]) / "config" / "defaults.json";
+    const fs::path resourcesDir = FindResources(resources, argv[0]);
+    const fs::path defaults = resourcesDir / "config" / "defaults.json";
     quistel::Settings settings;
     try {
         settings = quistel::Settings::Load(defaults, settingsFile);
@@ -208,13 +210,21 @@ int main(int argc, char** argv) {
     options.dbPath = db;
     options.store = quistel::StoreSettings::FromSettings(settings);
     if (codes->parsed()) {
+        std::optional<quistel::RewardItems> items;
+        if (addCode->parsed()) {
+            std::string error;
+            items = quistel::RewardItems::FromResources(resourcesDir, error);
+            if (!items) {
+                std::cerr << "quistel-server: " << error << "\n";
+                return EXIT_FAILURE;
+            }
+        }
         auto store = OpenForSupport(db, options.store);
         if (!store) return EXIT_FAILURE;
         const auto outcome =
-            addCode->parsed()
-                ? quistel::RedeemCodeAdmin::Add(*store, code, rewards, maxRedemptions, validFrom,
-                                                validUntil, std::time(nullptr))
-                : quistel::RedeemCodeAdmin::List(*store);
+            items ? quistel::RedeemCodeAdmin::Add(*store, code, rewards, maxRedemptions, validFrom,
+                                                  validUntil, std::time(nullptr), *items)
+                  : quistel::RedeemCodeAdmin::List(*store);
         (outcome.ok ? std::cout : std::cerr)
             << (outcome.ok ? "" : "quistel-server: ") << outcome.message
             << (outcome.message.ends_with('\n') ? "" : "\n");

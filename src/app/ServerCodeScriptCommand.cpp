@@ -28,11 +28,13 @@ void RegisterServerCodeScriptCommand(const std::string& dbPath, const StoreSetti
                 maxRedemptions = value;
             }
             std::string error;
+            const std::optional<RewardItems> items = RewardItems::FromTables(error);
+            if (!items) return error;
             auto store = ServerStore::Open(dbPath, settings, &error);
             if (!store) return error;
-            const auto outcome =
-                RedeemCodeAdmin::Add(*store, code, rewards, maxRedemptions, std::nullopt,
-                                     std::nullopt, AppEnvironment::Get().clock->UnixSeconds());
+            const auto outcome = RedeemCodeAdmin::Add(
+                *store, code, rewards, maxRedemptions, std::nullopt, std::nullopt,
+                AppEnvironment::Get().clock->UnixSeconds(), *items);
             if (!outcome.ok) return outcome.message;
             return std::nullopt;
         });

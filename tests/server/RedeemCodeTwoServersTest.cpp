@@ -114,9 +114,9 @@ TEST_F(RedeemCodeTwoServersTest, TheLastRedemptionGoesToOneAccountWhicheverServe
         ASSERT_TRUE(url) << servers.back()->Output();
         urls.push_back(*url);
     }
-    const ProgramRun added = Codes("add launch-day '10000|500;2001|1' --max 3");
+    const ProgramRun added = Codes("add launch-day '10000|500;20001|1' --max 3");
     ASSERT_EQ(added.exitCode, 0) << added.output;
-    EXPECT_NE(added.output.find("added code LAUNCH-DAY: 10000|500;2001|1, at most 3 redemptions"),
+    EXPECT_NE(added.output.find("added code LAUNCH-DAY: 10000|500;20001|1, at most 3 redemptions"),
               std::string::npos)
         << added.output;
 
@@ -186,10 +186,12 @@ TEST_F(RedeemCodeTwoServersTest, TheCommandsRefuseWhatTheyCannotKeep) {
         const char* message;
     };
     const Case cases[] = {
-        {"add gift '1|1'", "there is a code GIFT already; it stays as it was"},
+        {"add gift '10000|1'", "there is a code GIFT already; it stays as it was"},
         {"add 'two words' '1|1'", "a code is 1 to 32 letters"},
         {"add OK '10000'", "rewards are written ITEM|COUNT"},
         {"add OK '10000|-5'", "rewards are written ITEM|COUNT"},
+        // The game would pay nothing for an item it does not have.
+        {"add OK '10000|5;2001|1'", "item 2001 is none of the game's items"},
         {"add OK '10000|5' --max 0", "--max is a number of redemptions above 0"},
         {"add OK '10000|5' --until 2024-02-30", "--until takes a date"},
         {"add OK '10000|5' --from 2024-07-01 --until 2024-06-01", "--until must come after --from"},
