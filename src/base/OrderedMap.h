@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -34,6 +35,13 @@ public:
     const V* find(const K& key) const {
         auto it = index_.find(key);
         return it == index_.end() ? nullptr : &entries_[it->second].second;
+    }
+
+    // Where the key's entry comes in the walking order, from 0.
+    std::optional<std::size_t> position(const K& key) const {
+        auto it = index_.find(key);
+        if (it == index_.end()) return std::nullopt;
+        return it->second;
     }
 
     V& at(const K& key) {

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
 
+#include "config/CsvRowSink.h"
 #include "config/CsvTable.h"
 #include "config/LoadedTable.h"
 #include "config/TableFaults.h"
@@ -61,48 +63,26 @@ public:
         return std::move(*LoadTable<T>(source.name, source.firstDesc, source.byId, faults));
     }
 
-    // Records with their source rows. A missing table is reported as a fault; when the faults
-    // are collected it gives nothing.
+    // Records with their source rows, each filled straight from its row's cells: each field
+    // from the column of its name, an empty integer cell as -999 and an empty text cell as
+    // the empty text. A missing table is reported as a fault; when the faults are collected
+    // it gives nothing. The faults come in the order of the reading stages: the text of every
+    // line, then the header and the rows, then the columns and cells the records need.
     template <class T>
     static std::optional<LoadedTable<T>> LoadTable(const std::string& csvFilePath, bool firstDesc, bool byId,
                                                    TableFaults& faults) {
-        auto table = LoadCsvFile(csvFilePath, firstDesc, byId, faults);
-        if (!table) {
+        std::string file;
+        auto text = ReadTable(csvFilePath, file);
+        if (!text) {
             ReportMissingTable(csvFilePath, faults);
             return std::nullopt;
         }
-        return BuildRecords<T>(std::move(*table), byId, faults);
-    }
-
-    // Fills one T per row, each field from the column of its name. An empty integer cell
-    // reads -999 and an empty text cell the empty text.
-    template <class T>
-    static LoadedTable<T> BuildRecords(CsvTable table, bool byId, TableFaults& faults) {
         LoadedTable<T> out;
-        out.file = table.file;
-        out.headerLine = table.headerLine;
-        const auto& fields = T::Fields();
-        for (const auto& field : fields) ReportMissingColumn(table, field.name, faults);
-        std::int32_t position = 0;
-        for (auto& [keyText, row] : table.rows) {
-            auto record = std::make_shared<T>();
-            for (const auto& field : fields) {
-                std::visit(
-                    [&](auto member) {
-                        using Member = std::remove_reference_t<decltype(record.get()->*member)>;
-                        if constexpr (std::is_same_v<Member, std::int32_t>) {
-                            record.get()->*member = ReadInt(table, row, field.name, faults);
-                        } else {
-                            record.get()->*member = ReadText(table, row, field.name, faults);
-                        }
-                    },
-                    field.member);
-            }
-            const std::int32_t key = byId ? TableText::ParseInt32(keyText).value_or(position) : position;
-            ++position;
-            out.records.insert(key, std::move(record));
-            out.rows.insert(key, std::move(row));
-        }
+        out.file = file;
+        out.text = std::make_shared<const std::string>(std::move(*text));
+        RecordSink<T> sink(out, byId);
+        Scan(*out.text, file, firstDesc, byId, faults, sink);
+        for (const auto& fault : sink.later.All()) faults.Report(fault.File(), fault.Line(), fault.Column(), fault.Message());
         return out;
     }
 
@@ -110,12 +90,80 @@ public:
     static std::string FileName(const std::string& path);
 
 private:
+    // Fills a LoadedTable from the rows the reader hands on. Its faults wait in `later` until
+    // the reader has told its own.
+    template <class T>
+    class RecordSink : public CsvRowSink {
+    public:
+        RecordSink(LoadedTable<T>& out, bool byId) : out_(out), byId_(byId) {}
+
+        void Header(const CsvLayout& layout) override {
+            out_.headerLine = layout.headerLine;
+            out_.columns = layout.names;
+            columns_.reserve(T::Fields().size());
+            for (const auto& field : T::Fields()) {
+                const int column = layout.Column(field.name);
+                if (column == 0)
+                    later.Report(out_.file, layout.headerLine, layout.headerCells + 1,
+                                 std::string("the header has no column ") + field.name);
+                columns_.push_back(column - 1);
+            }
+        }
+
+        std::optional<int> LineOfId(std::int32_t id) const override {
+            const auto at = out_.records.position(id);
+            if (!at) return std::nullopt;
+            return out_.rows[*at].line;
+        }
+
+        void Row(const CsvDataRow& row) override {
+            auto record = std::make_shared<T>();
+            const auto& fields = T::Fields();
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                const auto& field = fields[i];
+                std::visit(
+                    [&](auto member) {
+                        using Member = std::remove_reference_t<decltype(record.get()->*member)>;
+                        if constexpr (std::is_same_v<Member, std::int32_t>) {
+                            record.get()->*member = ReadInt(out_.file, row, columns_[i], field.name, later);
+                        } else {
+                            record.get()->*member = ReadText(out_.file, row, columns_[i], field.name, later);
+                        }
+                    },
+                    field.member);
+            }
+            const std::int32_t key = byId_ ? TableText::ParseInt32(row.cells.front()).value_or(position_) : position_;
+            ++position_;
+            if (out_.records.insert(key, std::move(record)))
+                out_.rows.push_back({row.line, static_cast<int>(row.cells.size()), row.offset});
+        }
+
+        TableFaults later = TableFaults::Collecting();
+
+    private:
+        LoadedTable<T>& out_;
+        bool byId_;
+        std::vector<int> columns_;  // the cell of each field, from 0; -1 when the header lacks it
+        std::int32_t position_ = 0;
+    };
+
+    // Reads a table's text line by line and hands its header and rows to `sink`. A line that
+    // is not text is reported at once; the faults of the header and rows once every line has
+    // been looked at.
+    static void Scan(std::string_view text, const std::string& file, bool firstDesc, bool byId, TableFaults& faults,
+                     CsvRowSink& sink);
+    // The text of a table resource and the file name it is reported under; nothing when
+    // the resource is missing or cannot be read (logged).
+    static std::optional<std::string> ReadTable(const std::string& path, std::string& file);
     static void ReportMissingTable(const std::string& path, TableFaults& faults);
-    static void ReportMissingColumn(const CsvTable& table, const char* field, TableFaults& faults);
-    static std::int32_t ReadInt(const CsvTable& table, const CsvRow& row, const char* field, TableFaults& faults);
-    static std::string ReadText(const CsvTable& table, const CsvRow& row, const char* field, TableFaults& faults);
-    // The row's cell of a column; a row too short to have it is a fault.
-    static const CsvCell* CellFor(const CsvTable& table, const CsvRow& row, const char* field, TableFaults& faults);
+    // The cell of `column` (from 0; -1 for a column the header lacks, reported with the
+    // header) for a field; a row too short to have it is a fault.
+    static std::optional<std::string_view> CellOf(const std::string& file, const CsvDataRow& row, int column,
+                                                  const char* field, TableFaults& faults);
+    static std::int32_t ReadInt(const std::string& file, const CsvDataRow& row, int column, const char* field,
+                                TableFaults& faults);
+    static std::string ReadText(const std::string& file, const CsvDataRow& row, int column, const char* field,
+                                TableFaults& faults);
 };
 
 }  // namespace quistel

@@ -16,6 +16,11 @@ LoadingGameConf& LoadingGameConf::Instance() {
 void LoadingGameConf::Reset() { Instance() = LoadingGameConf(); }
 
 void LoadingGameConf::LoadingCsv() {
+    *this = LoadGameTables();
+    LoadingChapterConf::Instance().LoadingCsv();
+}
+
+LoadingGameConf LoadingGameConf::LoadGameTables() {
     auto faults = TableFaults::Throwing();
     LoadingGameConf fresh;
     fresh.professionsDict = CsvController::LoadTable<Profession>(kProfession).records;
@@ -37,9 +42,7 @@ void LoadingGameConf::LoadingCsv() {
     fresh.SmallFurnitureDictByGuideId = BuildSmallFurnitureDictByGuideId(smallFurniture, faults);
     fresh.SmallFurnitureDictByBuffId = BuildSmallFurnitureDictByBuffId(fresh.smallFurnitureDict);
     fresh.NormalSuiteDictById = BuildNormalSuiteDictById(normalSuites, faults);
-    *this = std::move(fresh);
-
-    LoadingChapterConf::Instance().LoadingCsv();
+    return fresh;
 }
 
 TableDict<SmallFurniture> LoadingGameConf::BuildSmallFurnitureDictByGuideId(const LoadedTable<SmallFurniture>& table,

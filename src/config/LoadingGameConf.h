@@ -78,6 +78,11 @@ public:
     TableDict<SmallFurniture> SmallFurnitureDictByGuideId;
     TableGroups<SmallFurniture> SmallFurnitureDictByBuffId;
     TableDict<NormalSuite> NormalSuiteDictById;
+
+private:
+    // The game tables with their lookups; what reading them took is freed before the story
+    // tables are read.
+    static LoadingGameConf LoadGameTables();
 };
 
 }  // namespace quistel

@@ -1,6 +1,7 @@
 #include "config/TableText.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace quistel {
 
@@ -40,6 +41,13 @@ std::size_t SequenceLength(std::string_view text) {
 }  // namespace
 
 std::optional<std::int32_t> TableText::ParseInt32(std::string_view text) {
+    // Most cells are a few plain digits, which no blank, sign or overflow can spoil.
+    if (!text.empty() && text.size() <= 9) {
+        std::int32_t value = 0;
+        std::size_t i = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
+        if (i == text.size()) return value;
+    }
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     // from_chars takes a minus sign but not a plus sign.
@@ -55,11 +63,43 @@ std::optional<std::int32_t> TableText::ParseInt32(std::string_view text) {
 std::optional<std::size_t> TableText::FirstInvalidUtf8(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size()) {
+        // Runs of ASCII go eight bytes at a time.
+        std::uint64_t eight = 0;
+        while (text.size() - at >= 8 && (std::memcpy(&eight, text.data() + at, 8), (eight & 0x8080808080808080) == 0))
+            at += 8;
+        if (at == text.size()) break;
         const std::size_t length = SequenceLength(text.substr(at));
         if (length == 0) return at;
         at += length;
     }
     return std::nullopt;
+}
+
+bool TableText::IsCellText(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        // Eight bytes of ASCII without a NUL at a time.
+        std::uint64_t eight = 0;
+        while (text.size() - at >= 8 && (std::memcpy(&eight, text.data() + at, 8),
+                                          ((eight | ((eight - kOnes) & ~eight)) & kHighs) == 0))
+            at += 8;
+        if (at == text.size()) break;
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead == 0) return false;
+        // Chinese text is mostly three-byte sequences without an exception in their range.
+        if (lead >= 0xE1 && lead <= 0xEC && text.size() - at >= 3 && (text[at + 1] & 0xC0) == 0x80 &&
+            (text[at + 2] & 0xC0) == 0x80) {
+            at += 3;
+            continue;
+        }
+        const std::size_t length = SequenceLength(text.substr(at));
+        if (length == 0) return false;
+        if (lead == 0xEF && text.compare(at, 3, "\xEF\xBB\xBF") == 0) return false;
+        at += length;
+    }
+    return true;
 }
 
 std::vector<std::string> TableText::Split(std::string_view text, char separator) {

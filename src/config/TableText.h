@@ -24,6 +24,10 @@ public:
     // Nothing when the whole text is UTF-8.
     static std::optional<std::size_t> FirstInvalidUtf8(std::string_view text);
 
+    // Whether the whole text is UTF-8 with no NUL and no byte-order mark in it, in one pass:
+    // what every cell of a table has to be.
+    static bool IsCellText(std::string_view text);
+
     // Removes the double quotes the table export may put around a cell: every quote at the
     // start and every quote at the end.
     static std::string_view StripQuotes(std::string_view text);

@@ -150,6 +150,42 @@ TEST(CsvData, ReadsTheProfessionTableAfterItsDescription) {
     EXPECT_EQ(dict.at(0)->Job_Event, "1|3000");
 }
 
+// The records keep where each of their cells is, for the faults later checks find.
+TEST(CsvData, RecordsKeepThePlaceOfEveryCell) {
+    test::TableFolder folder;
+    folder.Write("HouseLv.csv",
+                 "\xEF\xBB\xBF"
+                 "level,exp,,sceneup\r\n"  // line 1: byte-order mark, lower-case names, an ignored column
+                 ",dropped,line\r\n"       // line 2
+                 "\r\n"                    // line 3
+                 "7,3,x,\"a,b\"\r"          // line 4
+                 "5,,y,plain\n"             // line 5
+                 "9,1");                    // line 6: no line break, no cell for Sceneup
+    auto faults = TableFaults::Collecting();
+    const auto table = CsvController::LoadTable<SceneExp>("HouseLv", false, false, faults);
+    ASSERT_TRUE(table.has_value());
+    ASSERT_EQ(faults.All().size(), 1u);
+    EXPECT_STREQ(faults.All()[0].what(), "HouseLv.csv:6:4: the row has no cell for column Sceneup");
+
+    struct Place {
+        int key;
+        const char* field;
+        CsvCell cell;
+    };
+    const Place places[] = {
+        {0, "Sceneup", {"\"a,b\"", 4, 4}}, {0, "Level", {"7", 4, 1}}, {1, "Exp", {"", 5, 2}},
+        {1, "Sceneup", {"plain", 5, 4}},   {2, "Exp", {"1", 6, 2}},   {2, "Sceneup", {"", 6, 1}},
+        {2, "Nothing", {"", 6, 1}},        {3, "Level", {"", 0, 0}},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(std::to_string(p.key) + " " + p.field);
+        const CsvCell cell = table->PlaceOf(p.key, p.field);
+        EXPECT_EQ(cell.text, p.cell.text);
+        EXPECT_EQ(cell.line, p.cell.line);
+        EXPECT_EQ(cell.column, p.cell.column);
+    }
+}
+
 TEST(CsvData, MissingTableIsLoggedAndFatal) {
     test::TableFolder folder;
     ScopedLogCapture log;

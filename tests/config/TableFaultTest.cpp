@@ -232,6 +232,30 @@ TEST(TableFault, LimitsIntegersToThirtyTwoBits) {
     EXPECT_EQ(dict.at(0)->Exp, -2147483648);
 }
 
+// A designer sees the faults in the order of the reading stages, wherever they are in the
+// file: the text of every line, then the header and the rows, then what the records need.
+TEST(TableFault, FaultsComeInTheOrderOfTheReadingStages) {
+    test::TableFolder folder;
+    folder.Write("HouseLv.csv", "Level,Exp,exp\n0,x,a\n1,2,\xff\n");
+    auto faults = TableFaults::Collecting();
+    CsvController::LoadTable<SceneExp>("HouseLv", false, false, faults);
+    std::vector<std::string> found;
+    for (const auto& fault : faults.All()) found.emplace_back(fault.what());
+    const std::vector<std::string> stages = {
+        "HouseLv.csv:3:3: the text is not UTF-8 (byte 0xFF at byte 1 of the cell); save the table as UTF-8",
+        "HouseLv.csv:1:3: column Exp is named twice (first in column 2)",
+        "HouseLv.csv:1:4: the header has no column Sceneup",
+        "HouseLv.csv:2:2: 'x' is not an integer in column Exp",
+    };
+    EXPECT_EQ(found, stages);
+    try {
+        CsvController::LoadCsvData<SceneExp>("HouseLv", false, false);
+        FAIL() << "the table loaded";
+    } catch (const TableError& e) {
+        EXPECT_EQ(e.what(), stages.front());
+    }
+}
+
 TEST(TableFault, CollectedFaultsNameEveryBrokenCellOfATable) {
     test::TableFolder folder;
     folder.Write("HouseLv.csv", "Level,Exp,exp,Sceneup\n0,x,1,bg\n1,2,3,bg,more\nz,4,4,bg\n");
