@@ -1,11 +1,16 @@
 // What one frame of a busy screen costs through the software renderer, with and without
-// change, a screen full of rounded shapes upright and shrunk, a picture's first load, and what a
-// screenshot costs.
+// change, beside the same list drawn by plain SDL calls; a frame that did not change in the
+// game's window; the chat of the first level, alone and under the pass window, beside the same
+// list in plain SDL; a screen full of rounded shapes upright and shrunk, a picture's first load,
+// and what a screenshot costs. A `to_bare` counter is the time over that of the plain SDL case
+// run just before it.
 #include <SDL2/SDL_image.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,8 +19,12 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/ResourceLoader.h"
+#include "engine/sdl/SdlApp.h"
+#include "engine/sdl/SdlEnvironment.h"
 #include "engine/sdl/SdlHeadless.h"
 #include "platform/Log.h"
+#include "support/ScriptedGame.h"
+#include "BareSdlDraw.h"
 
 namespace quistel {
 namespace {
@@ -92,23 +101,141 @@ SdlHeadless::Options HeadlessAt(int width, int height) {
     return options;
 }
 
+// CPU seconds of this thread, as the benchmark's own CPU column counts them.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// CPU seconds per frame of the plain SDL cases, by name, for the cases run after them.
+std::map<std::string, double>& BareSeconds() {
+    static std::map<std::string, double> seconds;
+    return seconds;
+}
+
+// Runs the frames of a case and, when a plain SDL case of that name ran before, reports the
+// time per frame over its time as `to_bare`.
+template <class Frame>
+void TimeFrames(benchmark::State& state, const std::string& bareName, Frame frame) {
+    const double start = ThreadCpuSeconds();
+    for (auto _ : state) frame();
+    const double perFrame = (ThreadCpuSeconds() - start) / static_cast<double>(state.iterations());
+    const auto bare = BareSeconds().find(bareName);
+    if (bare != BareSeconds().end() && bare->second > 0)
+        state.counters["to_bare"] = perFrame / bare->second;
+}
+
+// The list drawn by plain SDL calls into a software renderer of the canvas's size.
+void DrawBare(benchmark::State& state, const DrawList& list, const std::string& name) {
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface.get());
+    {
+        bench::BareSdlDraw bare(renderer);
+        bare.Draw(list);
+        const double start = ThreadCpuSeconds();
+        for (auto _ : state) {
+            bare.Draw(list);
+            SDL_RenderPresent(renderer);
+        }
+        BareSeconds()[name] =
+            (ThreadCpuSeconds() - start) / static_cast<double>(state.iterations());
+    }
+    SDL_DestroyRenderer(renderer);
+    state.counters["commands"] = static_cast<double>(list.Size());
+}
+
+// The 200 nodes' list drawn by plain SDL calls.
+void BareSdlStatic(benchmark::State& state) {
+    Log::SetConsoleLevel(spdlog::level::off);
+    SdlHeadless headless;
+    Screen screen;
+    DrawList list;
+    Engine::Get().Render(list);
+    DrawBare(state, list, "static");
+}
+BENCHMARK(BareSdlStatic)->Unit(benchmark::kMillisecond);
+
 void RenderStatic(benchmark::State& state) {
     Log::SetConsoleLevel(spdlog::level::off);
     SdlHeadless headless(
         HeadlessAt(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
     Screen screen;
     DrawList list;
-    for (auto _ : state) {
+    TimeFrames(state, state.range(0) == 720 ? "static" : "", [&] {
         Engine::Get().Step(1.0 / 60);
         list.Clear();
         Engine::Get().Render(list);
         headless.Render(list);
-    }
+    });
     state.counters["commands"] = static_cast<double>(list.Size());
     state.counters["text_textures"] =
         static_cast<double>(headless.Renderer().Texts().TexturesCreated());
 }
 BENCHMARK(RenderStatic)->Args({720, 1280})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+// The same 200 nodes in the game's window, the frame loop's own frame: nothing changed, so
+// nothing is drawn or presented.
+void StaticFrameUnchanged(benchmark::State& state) {
+    Log::SetConsoleLevel(spdlog::level::off);
+    SdlEnvironment::PrepareHeadless();
+    SdlApp::Options options;
+    options.width = 720;
+    options.height = 1280;
+    options.vsync = false;
+    SdlApp app(options);
+    if (!app.Ok()) {
+        state.SkipWithError("no window");
+        return;
+    }
+    Screen screen;
+    app.Frame(1.0 / 60);
+    const auto drawn = app.Renderer().GetStats().frames;
+    TimeFrames(state, "static", [&] { app.Frame(1.0 / 60); });
+    state.counters["frames_drawn"] = static_cast<double>(app.Renderer().GetStats().frames - drawn);
+}
+BENCHMARK(StaticFrameUnchanged)->Unit(benchmark::kMillisecond);
+
+// The first level's chat on the screen a few seconds in, alone and then under its pass window,
+// as the game draws them: the lists are kept, so every round draws the same one.
+struct ChatLists {
+    DrawList chat, pass;
+    SdlHeadless* screen = nullptr;
+};
+
+ChatLists& TheChatLists() {
+    static test::ScriptedGame game;
+    static ChatLists lists;
+    if (lists.screen != nullptr) return lists;
+    Log::SetConsoleLevel(spdlog::level::off);
+    auto failed = game.Ok() ? game.Play("enter-game\nstart-level 1-1\nwait 3\n", "bench_render")
+                            : game.Failure();
+    if (!failed.empty()) throw std::runtime_error("the chat did not come up: " + failed);
+    Engine::Get().Render(lists.chat);
+    failed = game.Play("finish-level 101 iq\nwait 1\nexpect-window PassWindow\n", "bench_render");
+    if (!failed.empty()) throw std::runtime_error("the pass window did not come up: " + failed);
+    Engine::Get().Render(lists.pass);
+    lists.screen = game.Screen();
+    return lists;
+}
+
+const DrawList& ChatList(const benchmark::State& state) {
+    return state.range(0) != 0 ? TheChatLists().pass : TheChatLists().chat;
+}
+
+void BareSdlChatFrame(benchmark::State& state) {
+    DrawBare(state, ChatList(state), state.range(0) != 0 ? "pass" : "chat");
+}
+BENCHMARK(BareSdlChatFrame)->Arg(0)->Arg(1)->ArgName("pass")->Unit(benchmark::kMillisecond);
+
+void ChatFrame(benchmark::State& state) {
+    const DrawList& list = ChatList(state);
+    SdlHeadless& screen = *TheChatLists().screen;
+    screen.Render(list);
+    TimeFrames(state, state.range(0) != 0 ? "pass" : "chat", [&] { screen.Render(list); });
+    state.counters["commands"] = static_cast<double>(list.Size());
+}
+BENCHMARK(ChatFrame)->Arg(0)->Arg(1)->ArgName("pass")->Unit(benchmark::kMillisecond);
 
 void RenderAnimated(benchmark::State& state) {
     Log::SetConsoleLevel(spdlog::level::off);

@@ -41,6 +41,9 @@ struct DrawCommand {
     // Clip to this canvas rectangle (a scroll view's viewport).
     bool clipped = false;
     Rect clip;
+
+    // The same thing drawn the same way, field by field (a NaN never equals itself).
+    bool operator==(const DrawCommand& other) const;
 };
 
 class DrawList {
@@ -49,6 +52,7 @@ public:
     const std::vector<DrawCommand>& Commands() const { return commands_; }
     void Clear() { commands_.clear(); }
     std::size_t Size() const { return commands_.size(); }
+    bool operator==(const DrawList& other) const { return commands_ == other.commands_; }
 
     // Set by the engine while it walks a node: the node's map and opacity, and the clip of
     // any masking parent. Components draw in their node's own coordinates through these.

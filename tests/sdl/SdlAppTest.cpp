@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -61,6 +62,10 @@ protected:
         SdlApp::Options options;
         options.screenshotDir = shots / "shots";
         options.vsync = false;
+        options.present = [this](SDL_Renderer* renderer) {
+            ++presents;
+            SDL_RenderPresent(renderer);
+        };
         app = std::make_unique<SdlApp>(options);
         ASSERT_TRUE(app->Ok());
         auto* node = Engine::Get().SceneRoot().AddChild("Probe");
@@ -122,6 +127,18 @@ protected:
     std::filesystem::path shots;
     std::unique_ptr<SdlApp> app;
     Probe* probe = nullptr;
+    int presents = 0;
+};
+
+// One line of text, as a label draws it.
+class Caption : public Component {
+public:
+    void Draw(DrawList& list) const override {
+        auto cmd = list.Prepare(DrawCommand::Kind::Text, GetNode().RectSize(), {40, 40, 40, 255});
+        cmd.lines = {text};
+        list.Add(std::move(cmd));
+    }
+    std::string text = "金币 100";
 };
 
 TEST_F(SdlAppTest, OpensAPortraitWindowThatFitsTheScreen) {
@@ -347,6 +364,67 @@ TEST_F(SdlAppTest, ADeviceResetMakesEveryTextureAgain) {
     EXPECT_EQ(renderer.Texts().TexturesCreated(), lines + 1);
     EXPECT_EQ(renderer.Pictures().FilesLoaded(), files + 1);
     ResourceLoader::Get().ClearGroupDir("sdltest");
+}
+
+TEST_F(SdlAppTest, AFrameIsPresentedOnlyWhenWhatItShowsChanged) {
+    auto* node = Engine::Get().SceneRoot().AddChild("Gold");
+    node->size = {300, 60};
+    auto* caption = node->AddComponent<Caption>();
+    Frame();
+    EXPECT_EQ(presents, 1);
+    const auto drawn = app->Renderer().GetStats().frames;
+    Frame();
+    Frame();
+    EXPECT_EQ(presents, 1);
+    EXPECT_EQ(app->Renderer().GetStats().frames, drawn);
+    EXPECT_EQ(Engine::Get().FrameCount(), 3u);
+
+    caption->text = "金币 101";
+    Frame();
+    EXPECT_EQ(presents, 2);
+    Frame();
+    EXPECT_EQ(presents, 2);
+
+    // Whatever loses the window's picture has the unchanged frame drawn and presented again.
+    for (const Uint32 type : {Uint32{SDL_RENDER_DEVICE_RESET}, Uint32{SDL_RENDER_TARGETS_RESET}}) {
+        SDL_Event e{};
+        e.type = type;
+        app->HandleEvent(e);
+        Frame();
+        EXPECT_EQ(presents, 3) << type;
+        presents = 2;
+    }
+    for (const Uint8 what : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED,
+                             SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESTORED}) {
+        Window(what);
+        Frame();
+        EXPECT_EQ(presents, 3) << static_cast<int>(what);
+        Frame();
+        EXPECT_EQ(presents, 3) << static_cast<int>(what);
+        presents = 2;
+    }
+    // A screenshot is taken of a frame drawn for it.
+    app->RequestScreenshot();
+    Frame();
+    EXPECT_EQ(presents, 3);
+    ASSERT_TRUE(app->LastScreenshot().has_value());
+    EXPECT_TRUE(std::filesystem::exists(*app->LastScreenshot()));
+}
+
+TEST_F(SdlAppTest, AHiddenWindowPresentsNothingAndShowsItsFrameWhenBack) {
+    Engine::Get().SceneRoot().AddChild("Gold")->AddComponent<Caption>();
+    Frame();
+    ASSERT_EQ(presents, 1);
+    SDL_HideWindow(app->Window());
+    const auto drawn = app->Renderer().GetStats().frames;
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(presents, 1);
+    EXPECT_EQ(app->Renderer().GetStats().frames, drawn);
+    // The game goes on meanwhile.
+    EXPECT_EQ(Engine::Get().FrameCount(), 4u);
+    SDL_ShowWindow(app->Window());
+    Frame();
+    EXPECT_EQ(presents, 2);
 }
 
 TEST_F(SdlAppTest, RunStepsOnRealTimeUntilTheWindowCloses) {

@@ -3,11 +3,14 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <system_error>
+#include <thread>
 
 #include "engine/Clipboard.h"
 #include "engine/Engine.h"
+#include "engine/sdl/FramePacer.h"
 #include "engine/sdl/SdlOffscreenRenderer.h"
 #include "platform/Log.h"
 
@@ -89,9 +92,9 @@ SdlApp::SdlApp(Options options) : options_(std::move(options)) {
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) {
-        vsyncOn_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         Log::Get().info("renderer {}{}", info.name != nullptr ? info.name : "?",
-                        vsyncOn_ ? " with vsync" : "");
+                        vsync ? " with vsync" : "");
     }
 
     fonts_ = std::make_shared<FontCache>(options_.fonts);
@@ -117,16 +120,20 @@ SdlApp::~SdlApp() {
 void SdlApp::Run(const std::function<void(double dt)>& frame) {
     if (!Ok()) return;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
+    auto seconds = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
+    double last = seconds();
+    // A renderer that says it waits for the screen may not (SDL's software one never does), so
+    // the loop sleeps to each frame's deadline itself; presenting that does wait leaves it
+    // nothing to sleep.
+    FramePacer pacer(kFramePeriod);
     bool running = true;
     while (running && !Engine::Get().QuitRequested()) {
         SDL_Event event;
         while (running && SDL_PollEvent(&event)) running = HandleEvent(event);
         if (!running || Engine::Get().QuitRequested()) break;
 
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double dt =
-            std::clamp(static_cast<double>(now - last) / frequency, 0.0, kMaxFrameStep);
+        const double now = seconds();
+        const double dt = std::clamp(now - last, 0.0, kMaxFrameStep);
         last = now;
         if (frame) frame(dt);
         Frame(dt);
@@ -134,9 +141,9 @@ void SdlApp::Run(const std::function<void(double dt)>& frame) {
         if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0) {
             // Nothing shows: wait for the window to come back instead of spinning.
             SDL_WaitEventTimeout(nullptr, 100);
-        } else if (!vsyncOn_) {
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-            if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+            pacer.Restart();
+        } else if (const double delay = pacer.Delay(seconds()); delay > 0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(delay));
         }
     }
     // The game itself may have asked to end: components still hear about it once.
@@ -151,12 +158,26 @@ void SdlApp::Frame(double dt) {
     Engine& engine = Engine::Get();
     engine.Step(dt);
     UpdateTextInput();
+    if (Hidden()) {
+        // What was on the screen is gone; the first frame back draws in full.
+        renderer_->ForgetLastFrame();
+        return;
+    }
     list_.Clear();
     engine.Render(list_);
-    renderer_->Draw(list_);
+    // A screenshot reads the frame back before it is presented, so it is always drawn.
+    if (screenshotPending_) renderer_->ForgetLastFrame();
+    if (!renderer_->DrawChanged(list_)) return;
     // Read back before presenting: after it the back buffer's content is undefined.
     if (screenshotPending_) SaveScreenshotNow();
-    SDL_RenderPresent(sdlRenderer_);
+    if (options_.present)
+        options_.present(sdlRenderer_);
+    else
+        SDL_RenderPresent(sdlRenderer_);
+}
+
+bool SdlApp::Hidden() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
 }
 
 bool SdlApp::HandleEvent(const SDL_Event& event) {
@@ -185,6 +206,13 @@ bool SdlApp::HandleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED:
                     SetPaused(false);
+                    if (renderer_) renderer_->ForgetLastFrame();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    // The window's pixels were lost or need showing again.
+                    if (renderer_) renderer_->ForgetLastFrame();
                     break;
                 default:
                     break;
@@ -193,6 +221,12 @@ bool SdlApp::HandleEvent(const SDL_Event& event) {
         case SDL_RENDER_DEVICE_RESET:
             Log::Get().warn("the graphics device was reset; every picture is made again");
             if (renderer_) renderer_->DropTextures();
+            return true;
+        case SDL_RENDER_TARGETS_RESET:
+            if (renderer_) {
+                renderer_->DropBackdrop();
+                renderer_->ForgetLastFrame();
+            }
             return true;
         case SDL_APP_DIDENTERBACKGROUND:
             SetPaused(true);

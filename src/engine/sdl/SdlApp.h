@@ -31,6 +31,8 @@ public:
         std::filesystem::path screenshotDir;
         FontFiles fonts;
         bool vsync = true;
+        // How a drawn frame reaches the screen: SDL_RenderPresent, unless a caller watches.
+        std::function<void(SDL_Renderer*)> present;
     };
 
     SdlApp();
@@ -46,8 +48,9 @@ public:
     // after input and before the engine steps, with the frame's time in seconds.
     void Run(const std::function<void(double dt)>& frame = {});
 
-    // One frame without the loop's waiting: input already handled, the engine steps by dt,
-    // draws and presents.
+    // One frame without the loop's waiting: input already handled, the engine steps by dt and
+    // draws; only a frame that differs from the one on the screen (or a screenshot) is
+    // rasterised and presented, and nothing while the window is hidden or minimised.
     void Frame(double dt);
     // Passes one SDL event to the engine; false once the app should end.
     bool HandleEvent(const SDL_Event& event);
@@ -70,6 +73,7 @@ public:
 
     // The longest step one frame may make: after a stall the game catches up gently.
     static constexpr double kMaxFrameStep = 0.1;
+    static constexpr double kFramePeriod = 1.0 / 60;
 
 private:
     void SetPaused(bool paused);
@@ -79,13 +83,13 @@ private:
     bool PointerAt(Vec2 pixel, int phase);
     void UpdateTextInput();
     void SaveScreenshotNow();
+    bool Hidden() const;
     std::filesystem::path ScreenshotPath() const;
 
     Options options_;
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
-    bool vsyncOn_ = false;
     std::shared_ptr<FontCache> fonts_;
     std::shared_ptr<TtfTextMeasurer> measurer_;
     std::unique_ptr<SdlRenderer> renderer_;

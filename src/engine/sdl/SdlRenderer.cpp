@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/DrawListLayers.h"
+#include "engine/PictureStore.h"
 #include "engine/TextMeasurer.h"
 
 namespace quistel {
@@ -94,13 +96,16 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontCache> font
       texts_(renderer, fonts_),
       pictures_(renderer),
       masks_(renderer),
-      feathers_(renderer) {
+      feathers_(renderer),
+      backdrop_(renderer) {
     SDL_RendererInfo info{};
     software_ = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
                 (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 void SdlRenderer::DropTextures() {
+    lastFrameKept_ = false;
+    backdrop_.Clear();
     texts_.Clear();
     pictures_.Clear();
     masks_.Clear();
@@ -115,8 +120,75 @@ Letterbox SdlRenderer::CurrentLetterbox() const {
 
 void SdlRenderer::Draw(const DrawList& list) {
     if (renderer_ == nullptr) return;
+    lastFrameKept_ = false;
     letterbox_ = CurrentLetterbox();
     ++stats_.frames;
+    const auto& commands = list.Commands();
+    const auto layers = DrawListLayers::Find(list, canvasSize_, [this](const DrawCommand& cmd) {
+        return pictures_.Get(cmd.group, cmd.name).opaque;
+    });
+    // Where the canvas's edges fall between pixels a cover's own edge may leave a pixel of what
+    // lies under it showing, so there everything is drawn.
+    std::size_t from = layers.cover && CanvasOnWholePixels() ? *layers.cover : 0;
+    stats_.covered += from;
+    const std::size_t backdropEnd = layers.BackdropEnd(list);
+    bool copied = false;
+    if (backdropEnd > from) {
+        const std::span<const DrawCommand> backdrop(commands.data() + from, backdropEnd - from);
+        const auto plan = backdrop_.Choose(backdrop, Settings(backdrop));
+        if (plan == BackdropCache::Plan::Make && backdrop_.BeginMaking()) {
+            ClearOutput();
+            DrawCommands(backdrop);
+            backdrop_.EndMaking();
+            // The output's own clip is back, not the one last set.
+            clipSet_ = false;
+            copied = true;
+        }
+        copied = copied || plan == BackdropCache::Plan::Copy;
+        if (copied) {
+            backdrop_.Copy();
+            ++stats_.backdropsCopied;
+            from = backdropEnd;
+        }
+    }
+    if (!copied) ClearOutput();
+    DrawCommands({commands.data() + from, commands.size() - from});
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // What this frame drew stays cached, with a little of what it no longer draws.
+    texts_.EndFrame();
+    pictures_.EndFrame();
+}
+
+bool SdlRenderer::DrawChanged(const DrawList& list) {
+    const DrawSettings settings = Settings(list.Commands());
+    if (lastFrameKept_ && settings == lastSettings_ && list == lastFrame_) return false;
+    Draw(list);
+    lastFrame_ = list;
+    lastSettings_ = settings;
+    lastFrameKept_ = true;
+    return true;
+}
+
+DrawSettings SdlRenderer::Settings(std::span<const DrawCommand> commands) const {
+    DrawSettings settings{0, 0, barColor_, canvasColor_, canvasSize_, 0};
+    if (renderer_ != nullptr) SDL_GetRendererOutputSize(renderer_, &settings.width, &settings.height);
+    // Pictures in memory change under their names; their revisions tell.
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const auto& cmd = commands[i];
+        if (cmd.kind != DrawCommand::Kind::Picture || cmd.group != PictureStore::kGroup) continue;
+        settings.pictures = settings.pictures * 1000003u + i * 31u +
+                            PictureStore::Get().Find(cmd.name).revision;
+    }
+    return settings;
+}
+
+bool SdlRenderer::CanvasOnWholePixels() const {
+    auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
+    const Vec2 a = letterbox_.ToPixel({0, canvasSize_.y}), b = letterbox_.ToPixel({canvasSize_.x, 0});
+    return whole(a.x) && whole(a.y) && whole(b.x) && whole(b.y);
+}
+
+void SdlRenderer::ClearOutput() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipSet_ = false;
     // Replace, not blend: a transparent canvas colour must really leave the canvas transparent.
@@ -129,8 +201,10 @@ void SdlRenderer::Draw(const DrawList& list) {
                            canvasColor_.a);
     SDL_RenderFillRect(renderer_, &viewRect);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
 
-    for (const auto& cmd : list.Commands()) {
+void SdlRenderer::DrawCommands(std::span<const DrawCommand> commands) {
+    for (const auto& cmd : commands) {
         if (!Finite(cmd.transform) || Degenerate(cmd.transform) || !(cmd.size.x > 0) ||
             !(cmd.size.y > 0))
             continue;
@@ -149,10 +223,6 @@ void SdlRenderer::Draw(const DrawList& list) {
                 break;
         }
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    // What this frame drew stays cached, with a little of what it no longer draws.
-    texts_.EndFrame();
-    pictures_.EndFrame();
 }
 
 bool SdlRenderer::ApplyClip(const DrawCommand& cmd) {

@@ -3,10 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/DrawList.h"
+#include "engine/sdl/BackdropCache.h"
 #include "engine/sdl/CoverageMaskCache.h"
 #include "engine/sdl/FeatherProfileCache.h"
 #include "engine/sdl/FontCache.h"
@@ -27,6 +29,10 @@ class SdlRenderer {
         std::uint64_t frames = 0;
         std::uint64_t commands = 0;
         std::uint64_t placeholders = 0;
+        // Commands passed over under an opaque full-screen layer, and frames whose backdrop was
+        // copied whole.
+        std::uint64_t covered = 0;
+        std::uint64_t backdropsCopied = 0;
     };
 
     SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontCache> fonts);
@@ -37,12 +43,20 @@ class SdlRenderer {
     // The canvas the draw list is laid out on: the screen, or an off-screen picture's size.
     void SetCanvasSize(Vec2 size) { canvasSize_ = size; }
 
-    // Clears the whole output and draws the list.
+    // Clears the whole output and draws the list. What no opaque full-screen layer hides is
+    // drawn; a backdrop that stays the same is kept as one picture (see BackdropCache).
     void Draw(const DrawList& list);
+    // Draws the list unless it is the one this drew last, with the same settings and nothing
+    // drawn in between; true when it drew. A window's output that was lost (exposed, resized)
+    // must be forgotten first.
+    bool DrawChanged(const DrawList& list);
+    void ForgetLastFrame() { lastFrameKept_ = false; }
 
     // Forgets every texture made so far, to be made again when next drawn: a reset graphics
     // device has lost them all.
     void DropTextures();
+    // Forgets the kept backdrop, whose texture lost its pixels with the render targets.
+    void DropBackdrop() { backdrop_.Clear(); }
 
     // The letterbox of the current output size.
     Letterbox CurrentLetterbox() const;
@@ -54,6 +68,11 @@ class SdlRenderer {
     const Stats& GetStats() const { return stats_; }
 
   private:
+    DrawSettings Settings(std::span<const DrawCommand> commands) const;
+    bool CanvasOnWholePixels() const;
+    // The bars and the bare canvas.
+    void ClearOutput();
+    void DrawCommands(std::span<const DrawCommand> commands);
     void DrawBox(const DrawCommand& cmd);
     // Upright boxes in whole pixels, the common case: straight bands, and corners from cached
     // coverage masks. False when the corners are too big for a mask.
@@ -110,6 +129,10 @@ class SdlRenderer {
     PictureCache pictures_;
     CoverageMaskCache masks_;
     FeatherProfileCache feathers_;
+    BackdropCache backdrop_;
+    DrawList lastFrame_;
+    DrawSettings lastSettings_;
+    bool lastFrameKept_ = false;
     Letterbox letterbox_;
     Letterbox::PixelRect clip_{};
     bool clipSet_ = false;
