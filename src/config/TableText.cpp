@@ -88,15 +88,16 @@ bool TableText::IsCellText(std::string_view text) {
         if (at == text.size()) break;
         const auto lead = static_cast<unsigned char>(text[at]);
         if (lead == 0) return false;
-        // Chinese text is mostly three-byte sequences without an exception in their range.
-        if (lead >= 0xE1 && lead <= 0xEC && text.size() - at >= 3 && (text[at + 1] & 0xC0) == 0x80 &&
-            (text[at + 2] & 0xC0) == 0x80) {
+        // Chinese text and its full-width punctuation are three-byte sequences whose second
+        // byte may be any continuation byte (unlike after E0 and ED).
+        if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && text.size() - at >= 3 &&
+            (text[at + 1] & 0xC0) == 0x80 && (text[at + 2] & 0xC0) == 0x80) {
+            if (lead == 0xEF && text.compare(at, 3, "\xEF\xBB\xBF") == 0) return false;
             at += 3;
             continue;
         }
         const std::size_t length = SequenceLength(text.substr(at));
         if (length == 0) return false;
-        if (lead == 0xEF && text.compare(at, 3, "\xEF\xBB\xBF") == 0) return false;
         at += length;
     }
     return true;
