@@ -1,7 +1,11 @@
-// What the chat costs: adding a row to a long chat (every row is measured again before the
-// list is laid out), and a whole level played on virtual time from the first line to the
-// pass window, with the real font measuring the text.
+// What the chat costs: adding a row to a chat of 100 to 5000 rows, beside the same at 100 rows
+// (only the new row is measured, and only the rows in sight have views, so the length should
+// not matter), and a whole level played on virtual time from the first line to the pass
+// window, with the real font measuring the text.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
 
 #include "config/ChatExtendData.h"
 #include "config/LoadingChapterConf.h"
@@ -32,11 +36,16 @@ ChatCellData Row(int i) {
     row.CellType =
         i % 2 == 0 ? ChatCellData::CellTypes::OtherText : ChatCellData::CellTypes::MyText;
     row.Icon = i % 2 == 0 ? "head_linxiaoyu" : "自由职业";
-    // Every third row wraps onto two or three lines, as the shipped story's longer lines do.
-    row.SomeText = i % 3 == 0 ? "对了，楼道的灯坏了好几天，晚上回来要小心哦，我明天找物业来修。"
-                              : "好呀好呀！";
+    // Every third row wraps onto two or three lines, as the shipped story's longer lines do; no
+    // two rows say the same, so each is measured with the font, not from what it measured before.
+    row.SomeText = std::to_string(i) +
+                   (i % 3 == 0 ? "对了，楼道的灯坏了好几天，晚上回来要小心哦，我明天找物业来修。"
+                               : "好呀好呀！");
     return row;
 }
+
+// Milliseconds a row took at 100 rows, the baseline of the longer chats.
+double rowAtHundredMs = 0;
 
 // Adding a row to a chat that already holds range(0) - 1 rows; each timed round adds one more,
 // so the rows run from range(0) to range(0) + iterations - 1.
@@ -53,13 +62,28 @@ void AddRowToLongChat(benchmark::State& state) {
     const auto before = static_cast<int>(state.range(0)) - 1;
     for (int i = 0; i < before; ++i) rows->AddNewRow(Row(i));
     int next = before;
-    for (auto _ : state) rows->AddNewRow(Row(next++));
+    std::chrono::duration<double, std::milli> spent{0};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        rows->AddNewRow(Row(next++));
+        spent += std::chrono::steady_clock::now() - start;
+    }
+    const double perRow = spent.count() / static_cast<double>(state.iterations());
+    if (state.range(0) == 100) rowAtHundredMs = perRow;
+    state.counters["vs_row_100"] = rowAtHundredMs > 0 ? perRow / rowAtHundredMs : 0;
     state.counters["rows_at_end"] = static_cast<double>(rows->GetNumberOfCells());
     state.counters["views_kept"] =
         static_cast<double>(list->ActiveViewCount() + list->RecycledViewCount());
     Engine::Reset();
 }
-BENCHMARK(AddRowToLongChat)->Arg(100)->Arg(500)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(AddRowToLongChat)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(5000)
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
 
 bool Showing(WindowType type) {
     BaseWindow* window = WindowManager::Instance().Find(type);

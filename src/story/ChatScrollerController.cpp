@@ -33,6 +33,7 @@ void ChatScrollerController::Start() {
     if (scroller == nullptr) return;
     // Rows added before the list was first shown stay; a fresh list starts empty.
     if (first) _data.clear();
+    MeasureAllAtNewWidth();
     scroller->ReloadData();
     if (!_data.empty()) scroller->JumpToDataIndex(GetNumberOfCells() - 1, 1, 1);
 }
@@ -71,26 +72,31 @@ Node* ChatScrollerController::GetCellView(ScrollList& list, int dataIndex) {
     return view;
 }
 
+void ChatScrollerController::Measure(int dataIndex) {
+    _calculateLayout = true;
+    Node* view = GetCellView(*scroller, dataIndex);
+    _calculateLayout = false;
+    scroller->ReturnCellView(view);
+}
+
+bool ChatScrollerController::MeasureAllAtNewWidth() {
+    const float width = scroller->GetNode().RectSize().x;
+    if (width == measuredWidth_) return false;
+    measuredWidth_ = width;
+    for (int i = 0; i < GetNumberOfCells(); ++i) Measure(i);
+    return true;
+}
+
 void ChatScrollerController::AddNewRow(ChatCellData data) {
     Attach();
-    if (scroller == nullptr) {
-        _data.push_back(std::move(data));
-        return;
-    }
-    scroller->ClearActive();
-    scroller->SetScrollPosition(0);
-    for (auto& row : _data) row.CellSize = 0;
     _data.push_back(std::move(data));
-
-    // With every size 0 all rows fit in the view, so the list asks for a view for each and
-    // each view measures its row; the second reload lays the rows out with what they measured.
-    Node& listNode = scroller->GetNode();
-    const Vec2 size = listNode.size;
-    _calculateLayout = true;
-    scroller->ReloadData();
-    listNode.size = size;
-    _calculateLayout = false;
-    scroller->ReloadData();
+    if (scroller == nullptr) return;
+    if (MeasureAllAtNewWidth()) {
+        scroller->ReloadData();
+    } else {
+        Measure(GetNumberOfCells() - 1);
+        scroller->AppendCells();
+    }
     scroller->JumpToDataIndex(GetNumberOfCells() - 1, 1, 1);
 }
 

@@ -11,9 +11,10 @@ namespace quistel {
 class Node;
 class ScrollList;
 
-// Feeds the chat's recycling list: the rows, the height of each and a view for each. Every
-// added row is measured together with all the others before the list is laid out, so rows
-// far outside the view have their true height too; then the list jumps to the newest row.
+// Feeds the chat's recycling list: the rows, the height of each and a view for the rows in
+// sight. Each row is measured once, as it is added, in a view as wide as the list (and every
+// row again when the list's width has changed), so rows far outside the view have their true
+// height too; the list then adds the row's height and jumps to the newest row.
 class ChatScrollerController : public Component {
   public:
     explicit ChatScrollerController(ScrollList* list = nullptr);
@@ -39,10 +40,16 @@ class ChatScrollerController : public Component {
   private:
     // Takes the list's data source once (at start, or at the first row if that comes first).
     void Attach();
+    // Writes the row's sizes, measured in a view the list lends for it.
+    void Measure(int dataIndex);
+    // Measures every row when the list is not as wide as when they were measured; true then.
+    bool MeasureAllAtNewWidth();
 
     std::vector<ChatCellData> _data;
     bool _calculateLayout = false;
     bool attached_ = false;
+    // The list's width the rows were measured at; none yet.
+    float measuredWidth_ = -1;
 };
 
 }  // namespace quistel

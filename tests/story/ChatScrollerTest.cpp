@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -263,6 +264,82 @@ TEST_F(ChatScrollerTest, ManyRowsAreAllMeasuredButOnlyTheVisibleOnesKeepViews) {
                             rows_->Data()[static_cast<std::size_t>(i)].ChatBoxHeight);
         }
     }
+}
+
+TEST_F(ChatScrollerTest, ALongChatHasViewsOnlyForTheRowsInSight) {
+    constexpr int kRows = 300;
+    const auto type = [](int i) {
+        return i % 7 == 6   ? CellTypes::Narration
+               : i % 2 == 0 ? CellTypes::OtherText
+                            : CellTypes::MyText;
+    };
+    const auto text = [](int i) { return std::to_string(i) + (i % 3 == 0 ? Chars(20) : Chars(3)); };
+    for (int i = 0; i < kRows; ++i) {
+        rows_->AddNewRow(Row(type(i), text(i)));
+        // Every new row is scrolled to, whatever came before it.
+        ASSERT_FLOAT_EQ(list_->ScrollPosition(), list_->MaxScrollPosition()) << "row " << i;
+        ASSERT_NE(CellAt(i), nullptr) << "row " << i;
+        ASSERT_EQ(TextOf(*CellAt(i)), text(i));
+    }
+    // Rows out of sight have no view; the views there are, shown or parked, are a few screenfuls
+    // of each kind of row, not one for every row of the chat.
+    const auto screenful = static_cast<std::size_t>(852 / kOneLineRow) + 3;
+    for (int i : {0, 1, kRows / 2, kRows - 20}) EXPECT_EQ(CellAt(i), nullptr) << "row " << i;
+    EXPECT_LE(list_->ActiveViewCount(), screenful);
+    EXPECT_LE(list_->ActiveViewCount() + list_->RecycledViewCount(), 3 * screenful);
+
+    // Scrolled back through, each row in sight shows its own text at its own height.
+    for (float at = list_->MaxScrollPosition(); at >= 0; at -= 400) {
+        list_->SetScrollPosition(at);
+        for (Node* view : list_->ActiveViews()) {
+            auto* cell = view->GetComponent<ChatCellNew>();
+            ASSERT_NE(cell, nullptr);
+            const auto it = std::find_if(
+                rows_->Data().begin(), rows_->Data().end(),
+                [&](const ChatCellData& row) { return row.SomeText == TextOf(*cell); });
+            ASSERT_NE(it, rows_->Data().end());
+            EXPECT_FLOAT_EQ(view->RectSize().y, it->CellSize);
+        }
+    }
+    EXPECT_LE(list_->ActiveViewCount() + list_->RecycledViewCount(), 3 * screenful);
+}
+
+// Counts what it is asked to measure of the texts that hold its mark.
+class CountingMeasurer : public FixedTextMeasurer {
+  public:
+    explicit CountingMeasurer(std::string mark) : mark_(std::move(mark)) {}
+    float Width(std::string_view utf8, float fontSize, bool bold) const override {
+        if (utf8.find(mark_) != std::string_view::npos) ++calls;
+        return FixedTextMeasurer::Width(utf8, fontSize, bold);
+    }
+    mutable int calls = 0;
+
+  private:
+    std::string mark_;
+};
+
+TEST_F(ChatScrollerTest, EachRowIsMeasuredOnceUntilTheListsWidthChanges) {
+    auto measurer = std::make_shared<CountingMeasurer>("甲");
+    TextMeasurer::Install(measurer);
+    rows_->AddNewRow(Row(CellTypes::OtherText, "甲" + Chars(20)));
+    const int once = measurer->calls;
+    EXPECT_GT(once, 0);
+    const float first = rows_->Data()[0].CellSize;
+    EXPECT_FLOAT_EQ(first, kTwoLineRow);
+    for (int i = 0; i < 30; ++i)
+        rows_->AddNewRow(
+            Row(i % 2 == 0 ? CellTypes::MyText : CellTypes::OtherText, Chars(i % 3 == 0 ? 20 : 3)));
+    EXPECT_EQ(measurer->calls, once);
+
+    // A list of another width measures every row again before the next row is laid out.
+    list_->GetNode().size.x = 600;
+    rows_->AddNewRow(Row(CellTypes::MyText, Chars(3)));
+    EXPECT_GT(measurer->calls, once);
+    float total = 0;
+    for (const auto& row : rows_->Data()) total += row.CellSize;
+    EXPECT_NEAR(list_->ContentSize(), total + list_->padding.top + list_->padding.bottom, 0.5f);
+    EXPECT_FLOAT_EQ(list_->ScrollPosition(), list_->MaxScrollPosition());
+    TextMeasurer::Install(std::make_shared<FixedTextMeasurer>());
 }
 
 TEST_F(ChatScrollerTest, ARecycledViewMeasuresTheBubbleItShowsNotTheTextItHeldBefore) {

@@ -166,23 +166,33 @@ Node* ScrollList::GetCellView(const std::string& identifier,
                               const std::function<std::shared_ptr<Node>()>& make) {
     EnsureContainers();
     std::shared_ptr<Node> view;
-    for (auto it = recycled_.rbegin(); it != recycled_.rend(); ++it) {
-        if (!Usable(*it)) continue;
-        auto id = identifiers_.find(it->get());
-        if (id != identifiers_.end() && id->second == identifier) {
-            view = *it;
-            recycled_.erase(std::next(it).base());
-            break;
+    // The view parked last is taken first; destroyed ones are forgotten on the way.
+    if (auto pool = parked_.find(identifier); pool != parked_.end()) {
+        while (!view && !pool->second.empty()) {
+            std::shared_ptr<Node> last = pool->second.back();
+            Unpark(last.get());
+            if (Usable(last))
+                view = std::move(last);
+            else
+                views_.erase(last.get());
         }
     }
     if (!view) {
         view = make ? make() : nullptr;
         if (!view) return nullptr;
-        identifiers_[view.get()] = identifier;
+        views_[view.get()].identifier = identifier;
     }
     content_->AddChild(view);
     PlaceCrossAxis(*view);
     return view.get();
+}
+
+void ScrollList::ReturnCellView(Node* view) {
+    if (view == nullptr || view->IsDestroyed()) return;
+    auto info = views_.find(view);
+    if (info == views_.end() || info->second.cell >= 0 || info->second.parkedAt != kNotParked)
+        return;
+    Park(view->SharedFromThis());
 }
 
 Node* ScrollList::GetCellView(const std::string& templateName) {
@@ -190,14 +200,38 @@ Node* ScrollList::GetCellView(const std::string& templateName) {
                        [&templateName] { return Template::Instantiate(templateName); });
 }
 
+void ScrollList::Park(const std::shared_ptr<Node>& view) {
+    ViewInfo& info = views_[view.get()];
+    info.cell = -1;
+    auto& pool = parked_[info.identifier];
+    info.parkedAt = pool.size();
+    pool.push_back(view);
+    ++parkedCount_;
+    parking_->AddChild(view);
+}
+
+void ScrollList::Unpark(const Node* view) {
+    auto info = views_.find(view);
+    if (info == views_.end() || info->second.parkedAt == kNotParked) return;
+    // The pool's last view takes the place of the one leaving it.
+    auto& pool = parked_[info->second.identifier];
+    const std::size_t at = info->second.parkedAt;
+    info->second.parkedAt = kNotParked;
+    if (at + 1 < pool.size()) {
+        pool[at] = std::move(pool.back());
+        if (auto moved = views_.find(pool[at].get()); moved != views_.end())
+            moved->second.parkedAt = at;
+    }
+    pool.pop_back();
+    --parkedCount_;
+}
+
 void ScrollList::Recycle(int dataIndex, const std::shared_ptr<Node>& view) {
     if (!Usable(view)) {
-        identifiers_.erase(view.get());
+        views_.erase(view.get());
         return;
     }
-    if (!identifiers_.contains(view.get())) identifiers_[view.get()] = "";
-    parking_->AddChild(view);
-    recycled_.push_back(view);
+    Park(view);
     if (cellViewVisibilityChanged) cellViewVisibilityChanged(*view, dataIndex, false);
 }
 
@@ -209,16 +243,15 @@ void ScrollList::ShowCell(int dataIndex) {
                          GetNode().Path(), dataIndex);
         return;
     }
-    for (auto& [index, view] : active_) {
-        if (view.get() == raw) {
-            Log::Get().error("scroll list {}: cell {} was given the view already showing cell {}",
-                             GetNode().Path(), dataIndex, index);
-            return;
-        }
+    ViewInfo& info = views_[raw];
+    if (info.cell >= 0) {
+        Log::Get().error("scroll list {}: cell {} was given the view already showing cell {}",
+                         GetNode().Path(), dataIndex, info.cell);
+        return;
     }
     auto view = raw->SharedFromThis();
-    std::erase(recycled_, view);
-    if (!identifiers_.contains(raw)) identifiers_[raw] = "";
+    Unpark(raw);
+    info.cell = dataIndex;
     if (view->Parent() != content_.get()) {
         content_->AddChild(view);
         PlaceCrossAxis(*view);
@@ -311,6 +344,31 @@ void ScrollList::ReloadData(bool keepPosition) {
     if (scrolled) scrolled(position_);
 }
 
+void ScrollList::AppendCells() {
+    int count = source_.cellCount ? source_.cellCount() : 0;
+    const int known = CellCount();
+    if (count < known) {
+        ReloadData(true);
+        return;
+    }
+    if (count == known) return;
+    // Summed as ReloadData sums them, so the cells land where a reload would put them.
+    const bool vertical = direction == Direction::Vertical;
+    float at = known == 0 ? (vertical ? padding.top : padding.left)
+                          : starts_.back() + (sizes_.back() + spacing);
+    for (int i = known; i < count; ++i) {
+        float size = source_.cellSize ? source_.cellSize(i) : 0;
+        if (!std::isfinite(size) || size < 0) size = 0;
+        starts_.push_back(at);
+        sizes_.push_back(size);
+        at += size + (i + 1 < count ? spacing : 0);
+    }
+    contentSize_ = at + (vertical ? padding.bottom : padding.right);
+    position_ = Clamp(position_);
+    RefreshVisible();
+    if (scrolled) scrolled(position_);
+}
+
 void ScrollList::ClearActive() {
     EnsureContainers();
     auto leaving = std::move(active_);
@@ -319,11 +377,14 @@ void ScrollList::ClearActive() {
 }
 
 void ScrollList::ClearRecycled() {
-    auto parked = std::move(recycled_);
-    recycled_.clear();
-    for (auto& view : parked) {
-        identifiers_.erase(view.get());
-        if (Usable(view)) view->Destroy();
+    auto parked = std::move(parked_);
+    parked_.clear();
+    parkedCount_ = 0;
+    for (auto& [identifier, pool] : parked) {
+        for (auto& view : pool) {
+            views_.erase(view.get());
+            if (Usable(view)) view->Destroy();
+        }
     }
 }
 

@@ -44,11 +44,16 @@ class ScrollList : public Component {
                       const std::function<std::shared_ptr<Node>()>& make);
     // The same with a template by name as identifier and maker.
     Node* GetCellView(const std::string& templateName);
+    // Parks a view taken with GetCellView that shows no cell, as one that only measured a cell.
+    void ReturnCellView(Node* view);
 
     // Asks the data source again for the count and every size; every view is handed back
     // and the visible ones asked for anew. The position stays (within the new bounds) when
     // asked to, otherwise the list starts at the first cell.
     void ReloadData(bool keepPosition = false);
+    // The data source has more cells at its end: only their sizes are asked for, the views of
+    // the cells before them stay and the position stays (within the new bounds).
+    void AppendCells();
     // Parks every visible view; the list shows none until it is reloaded or scrolled.
     void ClearActive();
     // Destroys the parked views.
@@ -82,7 +87,7 @@ class ScrollList : public Component {
     Node* ViewAt(int dataIndex) const;
     std::size_t ActiveViewCount() const { return active_.size(); }
     std::vector<Node*> ActiveViews() const;
-    std::size_t RecycledViewCount() const { return recycled_.size(); }
+    std::size_t RecycledViewCount() const { return parkedCount_; }
     Node* Content() const { return content_.get(); }
 
     // Heard when a view starts or stops showing a cell.
@@ -125,6 +130,9 @@ class ScrollList : public Component {
     void SetPositionInternal(float position);
     void RefreshVisible();
     void Recycle(int dataIndex, const std::shared_ptr<Node>& view);
+    void Park(const std::shared_ptr<Node>& view);
+    // Takes a parked view out of its pool.
+    void Unpark(const Node* view);
     void ShowCell(int dataIndex);
     void OrderViews();
     float Clamp(float position) const;
@@ -140,8 +148,17 @@ class ScrollList : public Component {
     std::shared_ptr<Node> content_;
     std::shared_ptr<Node> parking_;
     std::map<int, std::shared_ptr<Node>> active_;
-    std::vector<std::shared_ptr<Node>> recycled_;
-    std::unordered_map<const Node*, std::string> identifiers_;
+    // Every view the list has handed out: its identifier, the cell it shows, or where it waits
+    // in its identifier's pool of parked views.
+    struct ViewInfo {
+        std::string identifier;
+        int cell = -1;
+        std::size_t parkedAt = kNotParked;
+    };
+    static constexpr std::size_t kNotParked = static_cast<std::size_t>(-1);
+    std::unordered_map<const Node*, ViewInfo> views_;
+    std::unordered_map<std::string, std::vector<std::shared_ptr<Node>>> parked_;
+    std::size_t parkedCount_ = 0;
     bool refreshing_ = false;
     bool refreshAgain_ = false;
     float lastViewport_ = -1;

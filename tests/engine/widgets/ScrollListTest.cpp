@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -250,6 +251,100 @@ TEST_F(ScrollListTest, RowsMeasuredByTheirViewsAreMeasuredAtTheListsWidth) {
     Node* last = list->ViewAt(9);
     ASSERT_NE(last, nullptr);
     EXPECT_NEAR(InList(*last).y, 0, 0.01);
+}
+
+TEST_F(ScrollListTest, AppendedCellsLandWhereAReloadPutsThemAndTheViewsStay) {
+    struct Case {
+        const char* name;
+        ScrollList::Direction direction;
+        float spacing;
+        Padding padding;
+    };
+    const Case cases[] = {
+        {"plain", ScrollList::Direction::Vertical, 0, {}},
+        {"spaced and padded", ScrollList::Direction::Vertical, 7.3f, {0, 0, 20, 12}},
+        {"across", ScrollList::Direction::Horizontal, 3.1f, {11, 5, 0, 0}},
+    };
+    // Sizes that do not add up exactly in floats.
+    sizeOf = [](int i) { return i % 3 == 0 ? 33.3f : 101.7f + static_cast<float>(i) * 0.1f; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->direction = c.direction;
+        list->spacing = c.spacing;
+        list->padding = c.padding;
+        count = 20;
+        list->ReloadData();
+        for (int added : {1, 3, 40}) {
+            list->SetScrollPosition(150);
+            const float position = list->ScrollPosition();
+            const auto before = list->ActiveViews();
+            const int madeBefore = made;
+            count += added;
+            list->AppendCells();
+            // Nothing in sight moved, so its views stay and no view is made for cells out of it.
+            EXPECT_FLOAT_EQ(list->ScrollPosition(), position);
+            EXPECT_EQ(list->ActiveViews(), before);
+            EXPECT_EQ(made, madeBefore);
+            std::vector<float> starts;
+            for (int i = 0; i < count; ++i) starts.push_back(list->CellStart(i));
+            const float content = list->ContentSize();
+            list->ReloadData(true);
+            for (int i = 0; i < count; ++i)
+                ASSERT_EQ(starts[static_cast<std::size_t>(i)], list->CellStart(i)) << i;
+            EXPECT_EQ(content, list->ContentSize());
+        }
+    }
+    // Fewer cells than the list knows is a reload, within the new bounds.
+    list->direction = ScrollList::Direction::Vertical;
+    count = 2;
+    list->AppendCells();
+    EXPECT_EQ(list->CellCount(), 2);
+    EXPECT_EQ(Visible(), (std::set<int>{0, 1}));
+}
+
+TEST_F(ScrollListTest, ParkedViewsAreHandedOutOnceAndCountedRight) {
+    const auto make = [this] {
+        ++made;
+        auto view = Node::Create("Cell");
+        view->AddComponent<Label>();
+        return view;
+    };
+    list->ReloadData();
+    ASSERT_EQ(made, 11);
+    // A view lent to measure a cell goes back to the pool and serves the next cell that comes in.
+    Node* lent = list->GetCellView("cell", make);
+    ASSERT_NE(lent, nullptr);
+    list->ReturnCellView(lent);
+    EXPECT_EQ(list->RecycledViewCount(), 1u);
+    EXPECT_FALSE(lent->ActiveInHierarchy());
+    // A view that shows a cell is not the caller's to give back.
+    list->ReturnCellView(list->ViewAt(3));
+    EXPECT_NE(list->ViewAt(3), nullptr);
+    for (int i = 1; i <= 5; ++i) list->SetScrollPosition(100.0f * static_cast<float>(i));
+    EXPECT_EQ(made, 12);
+    EXPECT_EQ(list->ActiveViewCount() + list->RecycledViewCount(), 12u);
+    ExpectViewsMatchCells();
+
+    // A data source that keeps a view of its own for each cell hands them straight back from
+    // the pool: each is shown once and leaves the pool as it is shown.
+    std::map<int, std::shared_ptr<Node>> own;
+    list->ClearAll();
+    list->SetDataSource({[this] { return count; }, [](int) { return 100.0f; },
+                         [&own](ScrollList&, int i) {
+                             auto& view = own[i];
+                             if (!view) view = Node::Create("Own");
+                             return view.get();
+                         }});
+    list->ReloadData();
+    for (float pos : {0.0f, 250.0f, 900.0f, 120.0f, 0.0f, 640.0f}) {
+        SCOPED_TRACE(pos);
+        list->SetScrollPosition(pos);
+        std::set<Node*> distinct;
+        for (Node* v : list->ActiveViews()) distinct.insert(v);
+        EXPECT_EQ(distinct.size(), list->ActiveViewCount());
+        EXPECT_EQ(list->ActiveViewCount() + list->RecycledViewCount(), own.size());
+        for (Node* v : list->ActiveViews()) EXPECT_TRUE(v->ActiveInHierarchy());
+    }
 }
 
 TEST_F(ScrollListTest, ClearAllDestroysEveryView) {
