@@ -1,5 +1,5 @@
 // How long the save command's disk write and the boot's load take for a late-game save and
-// one ten times its size (820 chapters), each against the plain system calls on the same bytes in the same
+// one ten times its size, each against the plain system calls on the same bytes in the same
 // run: write, fsync, rename and folder fsync for a store, open and read for a load.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
