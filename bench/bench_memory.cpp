@@ -161,6 +161,8 @@ void PlayTenMinutes(benchmark::State& state) {
         state.counters["text_cache_MB"] =
             static_cast<double>(renderer.Texts().Bytes()) / (kMegabyte * kMegabyte);
         state.counters["fonts_open"] = static_cast<double>(renderer.Fonts().OpenCount());
+        state.counters["picture_cache_MB"] =
+            static_cast<double>(renderer.Pictures().Bytes()) / (kMegabyte * kMegabyte);
         state.counters["pictures_loaded"] = static_cast<double>(renderer.Pictures().FilesLoaded());
         state.counters["peak_vs_bare"] = bare > 0 ? peak / bare : 0;
     }

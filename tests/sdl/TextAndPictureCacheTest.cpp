@@ -89,10 +89,10 @@ TEST_F(TextAndPictureCacheTest, TextKeepsTheFrameItDrewAndAScreensWorthMore) {
 
 TEST_F(TextAndPictureCacheTest, PicturesKeepTheFrameTheyDrewAndAFewScreensWorthMore) {
     // A chat background's size, in a colour of its own each.
-    constexpr int kPictures = 30;
+    constexpr int kPictures = 40;
     constexpr std::size_t kPictureBytes = 360u * 640u * 4u;
     const auto colour = [](int i) {
-        return Color{static_cast<std::uint8_t>(8 * i), 90, static_cast<std::uint8_t>(250 - 8 * i),
+        return Color{static_cast<std::uint8_t>(6 * i), 90, static_cast<std::uint8_t>(250 - 6 * i),
                      255};
     };
     for (int i = 0; i < kPictures; ++i)
@@ -114,7 +114,8 @@ TEST_F(TextAndPictureCacheTest, PicturesKeepTheFrameTheyDrewAndAFewScreensWorthM
         SCOPED_TRACE(i);
         Draw(screen(i));
         ASSERT_EQ(CanvasPixel(headless, {360, 640}), colour(i));
-        ASSERT_LE(cache.Bytes(), kPictureBytes + 40 * 40 * 4 + 4 * kScreenBytes);
+        ASSERT_LE(cache.Bytes(),
+                  kPictureBytes + 40 * 40 * 4 + PictureCache::kSpareScreens * kScreenBytes);
     }
     EXPECT_EQ(cache.FilesLoaded(), static_cast<std::uint64_t>(kPictures) + 1);
     // The last few screens and the frame come back from memory; the first screen's picture is

@@ -96,6 +96,8 @@ PictureCache::Loaded* PictureCache::Load(const std::string& key, const std::stri
         SurfacePtr loaded(IMG_Load(path.c_str()));
         SurfacePtr argb(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0)
                                : nullptr);
+        // A panorama of the flat is 14 MB in each form: never three of them at once.
+        loaded.reset();
         if (argb) {
             BleedIntoClearPixels(argb.get());
             opaque = EveryPixelOpaque(argb.get());

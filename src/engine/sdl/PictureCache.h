@@ -18,8 +18,10 @@ namespace quistel {
 // from memory, made again whenever its picture is replaced.
 class PictureCache {
 public:
-    // How many screens' worth of pictures not drawn in the last frame are kept.
-    static constexpr std::size_t kSpareScreens = 4;
+    // How many screens' worth of pictures not drawn in the last frame are kept: enough for the
+    // flat's panorama (2880 x 1280) to wait under a window or a chat, so closing one does not
+    // read it again.
+    static constexpr std::size_t kSpareScreens = 6;
 
     struct Picture {
         SDL_Texture* texture = nullptr;  // nullptr: missing, draw the placeholder
