@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -185,21 +186,26 @@ std::optional<std::string> AtomicFile::ReadAll(const std::filesystem::path& file
     // A regular file blocks for nobody; without the flag a file system that answers a read
     // with "try again" gets waited for instead of taken for a broken file.
     ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
-    std::string text;
-    text.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[1 << 16];
+    // Read straight into the text, with a byte to spare so that the read which finds the end
+    // needs no room of its own; the file may still be growing while it is read.
+    std::string text(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t got = 0;
     for (;;) {
-        ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        if (got == text.size()) {
+            if (text.size() > maxBytes) return tooLarge();
+            text.resize(std::min(text.size() * 2, maxBytes + 1));
+        }
+        ssize_t n = ::read(fd.Get(), text.data() + got, text.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
             error = ErrnoText("cannot read", file);
             return std::nullopt;
         }
         if (n == 0) break;
-        // The file may still be growing while it is read.
-        if (text.size() + static_cast<std::size_t>(n) > maxBytes) return tooLarge();
-        text.append(buffer, static_cast<std::size_t>(n));
+        got += static_cast<std::size_t>(n);
     }
+    if (got > maxBytes) return tooLarge();
+    text.resize(got);
     return text;
 }
 

@@ -63,6 +63,24 @@ long long KeyValueFile::Stamp() const {
 
 namespace {
 
+// The library frees a tree by moving every value it holds onto a stack of its own, one by one;
+// emptied from the leaves up, a tree leaves it only empty containers to free. Deeper than
+// `depth` the library's way takes over, which needs no stack of calls.
+constexpr int kFreeDepth = 32;
+
+void EmptyFromLeaves(KeyValueFile::Json& value, int depth) {
+    if (depth == 0) return;
+    if (value.is_object()) {
+        auto& members = value.get_ref<KeyValueFile::Json::object_t&>();
+        for (auto& member : members) EmptyFromLeaves(member.second, depth - 1);
+        members.clear();
+    } else if (value.is_array()) {
+        auto& items = value.get_ref<KeyValueFile::Json::array_t&>();
+        for (auto& item : items) EmptyFromLeaves(item, depth - 1);
+        items.clear();
+    }
+}
+
 // Texts that are not valid UTF-8 are written with replacement characters rather than making
 // the whole save fail.
 std::string DumpValue(const KeyValueFile::Json& value) {
@@ -119,11 +137,12 @@ std::optional<KeyValueFile::Json> KeyValueFile::LoadBackup() {
     return std::nullopt;
 }
 
-KeyValueFile::Json KeyValueFile::LoadFromDisk() {
+KeyValueFile::Json KeyValueFile::LoadFromDisk(Json* replaced) {
     goodOnDisk_.reset();
     std::string error;
     struct stat read {};
     auto text = ReadSaveText(file_, error, &read);
+    if (replaced != nullptr) EmptyFromLeaves(*replaced, kFreeDepth);
     const bool missing = !text && error.empty();
     std::string reason = error;
     if (text) {
@@ -164,7 +183,7 @@ KeyValueFile::Json KeyValueFile::LoadFromDisk() {
 void KeyValueFile::CacheFile() {
     // What a write killed half-way leaves behind; it never was the save.
     AtomicFile::RemoveTemporaries({file_, BackupPath()});
-    cache_ = LoadFromDisk();
+    cache_ = LoadFromDisk(&cache_);
     members_.clear();
 }
 
@@ -268,7 +287,7 @@ bool KeyValueFile::DeleteFile() {
 }
 
 bool KeyValueFile::WriteVersion() {
-    Json object = LoadFromDisk();
+    Json object = LoadFromDisk(nullptr);
     object["Version"] = kVersion;
     return WriteText(Dump(object), true, true);
 }

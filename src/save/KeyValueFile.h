@@ -83,8 +83,10 @@ private:
     };
 
     static std::optional<Json> Parse(const std::string& text, std::string& reason);
-    // The save object on disk after mending a bad file; empty when there is none.
-    Json LoadFromDisk();
+    // The save object on disk after mending a bad file; empty when there is none. `replaced`,
+    // the copy the result will replace, is emptied once the file is read, so that the new copy
+    // is built in its memory rather than beside it.
+    Json LoadFromDisk(Json* replaced);
     std::optional<Json> LoadBackup();
     // `readable`: the reader takes `text` back, so the next store may keep it as the backup
     // without reading it again.

@@ -221,12 +221,11 @@ const Shape* Mismatch(const Json& value, const Shape& shape, std::string& path) 
         case Kind::Map:
         case Kind::Record:
             if (!value.is_object()) return &shape;
-            for (const auto& member : value.items()) {
-                const Shape* inner = shape.kind == Kind::Map ? shape.element
-                                                             : FieldShape(shape.fields, member.key());
+            // Straight over the members: items() makes a text of each one's place as it goes.
+            for (const auto& [key, member] : value.get_ref<const Json::object_t&>()) {
+                const Shape* inner = shape.kind == Kind::Map ? shape.element : FieldShape(shape.fields, key);
                 if (!inner) continue;
-                if (auto* bad = Mismatch(member.value(), *inner, path))
-                    return inside(bad, "/" + member.key());
+                if (auto* bad = Mismatch(member, *inner, path)) return inside(bad, "/" + key);
             }
             return nullptr;
     }
