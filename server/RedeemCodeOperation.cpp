@@ -73,10 +73,13 @@ GameOperations::Answer GameOperations::RunRedeemCode(const std::string& body,
 
     const auto rewards = RedeemCodeText::ParseRewards(redemption.value.rewards);
     if (!rewards) {
-        // The redemption is kept: once the rewards are mended in the database, the game's
-        // next try of the same request is paid them.
+        // The redemption is kept with the copy of the rewards it took from the code when it was
+        // made, and a retry of the same request is paid that copy: it is the redemption's
+        // rewards, not the code's, that have to be mended for the game's next try to be paid.
         Log::Get().error(
-            "server: account {} redeemed a code whose rewards do not read (see codes list)", uid);
+            "server: account {} redeemed code {} whose rewards do not read; mend the rewards of "
+            "its redemption, which a retry pays",
+            uid, *code);
         return reply(Code(AccRecCode::TryLater));
     }
     for (const RedeemCodeText::Reward& reward : *rewards) {
