@@ -130,8 +130,11 @@ bool SmallAmphitheater::GetReward() {
 }
 
 void SmallAmphitheater::PayReward() {
-    const int gold = static_cast<int>(std::clamp<std::int64_t>(
-        JobSgltSc::Instance().TotalSalaryFor(TheGameUtils::Theatre_Reward), 0, std::numeric_limits<int>::max()));
+    // Asked for, the job service would be made here (during a shutdown, or before the lobby's
+    // set-up): without one there is no income to pay a share of.
+    const std::int64_t income =
+        JobSgltSc::HasInstance() ? JobSgltSc::Instance().TotalSalaryFor(TheGameUtils::Theatre_Reward) : 0;
+    const int gold = static_cast<int>(std::clamp<std::int64_t>(income, 0, std::numeric_limits<int>::max()));
     if (gold > 0 && QuistelGame::Exists()) {
         if (auto* player = QuistelGame::Interface().GetSystem<IPlayerBaseSystem>()) player->AddMoney(gold, false);
         CommonUI::Instance().ShowGoldTip(gold);

@@ -23,6 +23,7 @@
 #include "house/HouseFixture.h"
 #include "house/NormalFurnitureLevelCommand.h"
 #include "ui/CommonUI.h"
+#include "work/JobSgltSc.h"
 
 namespace quistel::test {
 namespace {
@@ -215,6 +216,8 @@ TEST_F(SmallAmphitheaterManagerTest, ATapOnARewardVisitorPaysItsMinuteOfIncomeOn
         {"whole gold a float per second falls short of", 1, 60, 180000, 125, SmallAmphitheaterManager::kCoins},
         {"no reward set", 1, 0, 129600, 0, SmallAmphitheaterManager::kCoins},
     };
+    // The lobby makes the job service before the first visitor comes.
+    JobSgltSc::Instance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         over.clear();
@@ -423,6 +426,7 @@ TEST_F(SmallAmphitheaterManagerTest, ANewContainerFindsAnEmptyStageListening) {
 // reward goes with it, and the lucky cat that comes for the new one takes its own tap.
 TEST_F(SmallAmphitheaterManagerTest, AVisitorTappedJustBeforeANewContainerCanBeTappedAgainWhenItComesBack) {
     TheGameUtils::Theatre_Reward = 60;
+    JobSgltSc::Instance();
     Spawn(2, 1);
     Run(0.1);
     ASSERT_TRUE(Engine::Get().TapNode(Figure("2")));
@@ -441,6 +445,25 @@ TEST_F(SmallAmphitheaterManagerTest, AVisitorTappedJustBeforeANewContainerCanBeT
     Run(1);
     EXPECT_EQ(Gold(), before + 60);
     EXPECT_FALSE(OnStage("2"));
+}
+
+// A tap paid while there is no job service (the game shutting down, or the lobby not set up
+// yet) pays nothing and makes no service, and the visitor still leaves.
+TEST_F(SmallAmphitheaterManagerTest, WithoutAJobServiceATapPaysNothingAndTheVisitorStillLeaves) {
+    TheGameUtils::Theatre_Reward = 60;
+    Game().GetModel<IBuffModel>()->CreateOrUpdateBuff(1001, 86400, false);
+    const int before = Gold();
+    Spawn(2, 1);
+    Run(0.1);
+    ASSERT_TRUE(Engine::Get().TapNode(Figure("2")));
+    Run(1);
+    EXPECT_EQ(Gold(), before);
+    EXPECT_FALSE(JobSgltSc::HasInstance());
+    EXPECT_EQ(over, std::vector<int>{2});
+    EXPECT_FALSE(OnStage("2"));
+    auto* visitor = Figure("2").GetComponent<SmallAmphitheater>();
+    ASSERT_NE(visitor, nullptr);
+    EXPECT_TRUE(visitor->CanGetReword);
 }
 
 }  // namespace
