@@ -1,9 +1,11 @@
 #include "ads/PictureShare.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include <fmt/format.h>
@@ -48,16 +50,33 @@ std::string Shown(const fs::path& file) {
     return text;
 }
 
-// Writes the bytes into a file of that name that did not exist; the errno of the step that
-// failed, or 0. A file half written is removed.
-int WriteNewFile(const fs::path& file, std::string_view bytes, const AtomicFile::WriteFn& write) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+// Writes the bytes into a new hidden temporary file in the folder and flushes it; the errno of
+// the step that failed, or 0. A file half written is removed. While it is written no picture
+// name exists yet, so a kill leaves no torn picture behind.
+int WriteTemporary(const fs::path& folder, const std::string& stem, std::string_view bytes,
+                   const AtomicFile::WriteFn& write, fs::path& temp) {
+    std::string pattern = (folder / ("." + stem + ".png.tmp-XXXXXX")).string();
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return errno;
+    temp = pattern;
     int cause = 0;
-    if (!write(fd, bytes)) cause = errno != 0 ? errno : EIO;
+    if (::fchmod(fd, 0644) != 0) cause = errno;
+    errno = 0;
+    if (cause == 0 && !write(fd, bytes)) cause = errno != 0 ? errno : EIO;
     if (cause == 0 && ::fsync(fd) != 0) cause = errno;
     if (::close(fd) != 0 && cause == 0) cause = errno;
-    if (cause != 0) ::unlink(file.c_str());
+    if (cause != 0) ::unlink(temp.c_str());
+    return cause;
+}
+
+// Gives the flushed temporary file the first free picture name: a link fails on a name that
+// is taken, so no file already there is ever replaced. The errno of the step that failed, or 0.
+int LinkUnderFreeName(const fs::path& temp, const fs::path& folder, const std::string& stem, fs::path& file) {
+    int cause = EEXIST;
+    for (int n = 1; n <= kMaxSameName && cause == EEXIST; ++n) {
+        file = folder / (n == 1 ? stem + ".png" : fmt::format("{}-{}.png", stem, n));
+        cause = ::link(temp.c_str(), file.c_str()) == 0 ? 0 : errno;
+    }
     return cause;
 }
 
@@ -78,11 +97,17 @@ PictureShare::Outcome PictureShare::Save(std::string_view png, const LocalDate& 
     std::error_code ec;
     fs::create_directories(options.folder, ec);
     const std::string stem = DatedName(date);
-    int cause = EEXIST;
-    for (int n = 1; n <= kMaxSameName && cause == EEXIST; ++n) {
-        outcome.file = options.folder / (n == 1 ? stem + ".png" : fmt::format("{}-{}.png", stem, n));
+    fs::path temp;
+    int cause = WriteTemporary(options.folder, stem, png, options.write, temp);
+    if (cause == 0) {
+        cause = LinkUnderFreeName(temp, options.folder, stem, outcome.file);
+        ::unlink(temp.c_str());
+        // The picture is reported as shared only once its name is on the disk too.
         errno = 0;
-        cause = WriteNewFile(outcome.file, png, options.write);
+        if (cause == 0 && !AtomicFile::SyncDir(options.folder)) {
+            cause = errno != 0 ? errno : EIO;
+            ::unlink(outcome.file.c_str());
+        }
     }
     if (cause != 0) {
         Log::Get().error("截图没能保存到 {}: {}", options.folder.string(), std::strerror(cause));

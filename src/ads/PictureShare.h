@@ -12,7 +12,9 @@ namespace quistel {
 // Sharing on a desktop, which has no share sheet: the picture is saved as a new PNG file in
 // the user's pictures folder (or the game's data folder when the desktop names none), under
 // a dated name that never replaces a file already there, and its path goes on the clipboard
-// when the desktop has one. The outcome says where the picture went or why it did not.
+// when the desktop has one. The picture gets its name only once it is whole on the disk, so
+// a kill or a power cut never leaves a torn one. The outcome says where the picture went or
+// why it did not.
 class PictureShare {
   public:
     struct Outcome {

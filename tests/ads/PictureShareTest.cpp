@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ads/PictureShare.h"
 #include "engine/Clipboard.h"
@@ -90,6 +93,50 @@ TEST_F(PictureShareTest, AFailedWriteLeavesNoFileAndSaysWhy) {
     const auto outcome = PictureShare::Save("PNG", kNoon, {folder_ / "file"});
     EXPECT_FALSE(outcome.saved);
     EXPECT_EQ(outcome.message, "分享失败，截图没能保存：图片文件夹不存在");
+}
+
+// What the folder holds while the bytes are being written is what a kill at that moment
+// would leave: no picture, whole or torn, only a hidden temporary file beside them.
+TEST_F(PictureShareTest, WhileThePictureIsWrittenNoFileHasAPicturesName) {
+    struct Case {
+        const char* name;
+        bool fails;
+    };
+    for (const Case c : {Case{"the write goes through", false}, Case{"the write fails after the bytes", true}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        std::ofstream(folder_ / "Quistel-2026-12-26-153012.png") << "the player's own";
+        std::vector<std::string> whileWriting;
+        PictureShare::Options options{folder_};
+        options.write = [&](int fd, std::string_view bytes) {
+            for (const auto& entry : fs::directory_iterator(folder_))
+                whileWriting.push_back(entry.path().filename().string());
+            if (!AtomicFile::WriteAllBytes(fd, bytes)) return false;
+            if (c.fails) errno = EIO;
+            return !c.fails;
+        };
+        const auto outcome = PictureShare::Save("PNG", kNoon, options);
+        EXPECT_EQ(outcome.saved, !c.fails);
+        ASSERT_EQ(whileWriting.size(), 2u);
+        std::sort(whileWriting.begin(), whileWriting.end());
+        EXPECT_EQ(whileWriting[1], "Quistel-2026-12-26-153012.png");
+        EXPECT_EQ(whileWriting[0].rfind(".Quistel-2026-12-26-153012", 0), 0u) << whileWriting[0];
+        EXPECT_NE(fs::path(whileWriting[0]).extension(), ".png") << "a temporary file is never a picture";
+
+        // Afterwards only the pictures are there: the old one untouched and the new one whole.
+        std::vector<std::string> after;
+        for (const auto& entry : fs::directory_iterator(folder_)) after.push_back(entry.path().filename().string());
+        std::sort(after.begin(), after.end());
+        const std::vector<std::string> expected =
+            c.fails ? std::vector<std::string>{"Quistel-2026-12-26-153012.png"}
+                    : std::vector<std::string>{"Quistel-2026-12-26-153012-2.png", "Quistel-2026-12-26-153012.png"};
+        EXPECT_EQ(after, expected);
+        EXPECT_EQ(FileText(folder_ / "Quistel-2026-12-26-153012.png"), "the player's own");
+        if (!c.fails) {
+            EXPECT_EQ(FileText(outcome.file), "PNG");
+        }
+    }
 }
 
 TEST(PicturesFolder, TheDesktopsLineIsReadAsXdgUserDirReadsIt) {
