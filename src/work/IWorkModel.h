@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ public:
     virtual std::vector<int>& JobEvtShowed() = 0;
     virtual ObservableValue<int>& DailyJobEvtTimes() = 0;
     virtual std::vector<int>& UniqueEvtIds() = 0;
+    // The time (Unix seconds) up to which the time away has been offered; 0 before any offer.
+    virtual ObservableValue<std::int64_t>& OfflinePaidTo() = 0;
     virtual void SaveJobExpDic() = 0;
     virtual void SaveJobEvtShowed() = 0;
     virtual void SaveUniqueEvtIds() = 0;

@@ -20,6 +20,8 @@
 #include "platform/AppEnvironment.h"
 #include "platform/Log.h"
 #include "progress/TheGameUtils.h"
+#include "save/NetStatus.h"
+#include "save/SaveDataCommand.h"
 #include "ui/WindowFactory.h"
 #include "ui/WindowManager.h"
 #include "work/IWorkModel.h"
@@ -54,6 +56,15 @@ std::optional<std::int64_t> LastExit(const IPlayerBaseSystem& player) {
         return std::nullopt;
     }
     return last;
+}
+
+// Where the time away began: the last exit, or the time up to which it was offered already
+// when that is later (a start or a return offered it, and the game ended before a save moved
+// the exit time on).
+std::optional<std::int64_t> AwaySince(const IPlayerBaseSystem& player, IWorkModel& work) {
+    const auto last = LastExit(player);
+    if (!last) return std::nullopt;
+    return std::max(*last, work.OfflinePaidTo().Value());
 }
 
 bool Contains(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
@@ -105,7 +116,7 @@ void JobSgltSc::initData() {
     // Events still offered from the last run come back in the order they appeared.
     for (int id : std::vector<int>(work->JobEvtShowed())) ShowOnFreeButton(id);
     if (TheGameUtils::JumpDay(*player)) work->DailyJobEvtTimes().SetValue(0);
-    if (const auto last = LastExit(*player)) OfferOffline(NowUnix() - *last);
+    if (const auto since = AwaySince(*player, *work)) OfferOffline(NowUnix() - *since);
     QuistelGame::Interface().SendCommand(UpdateProfessionPhotoCommand());
     inited_ = true;
     tickTask_ = Engine::Get().GetScheduler().Every(kTickPeriod, [this] { repeatAction(); }, &GetNode(), kFirstTick);
@@ -367,10 +378,26 @@ void JobSgltSc::OfferOffline(std::int64_t gapSeconds) {
     const JobConfigSon* job = Work() != nullptr ? FindJob(Work()->NowWorkID().Value()) : nullptr;
     const std::int64_t offer = OfflineOffer(job != nullptr ? job->Job_Salary : 0, gapSeconds);
     if (offer <= 0) return;
+    RecordOfflineOffered();
     const int money = static_cast<int>(std::min<std::int64_t>(offer, INT_MAX));
     Log::Get().info("离线 {} 秒，离线收益 {}", gapSeconds, money);
     LastOfflineOffer = money;
     Engine::Get().GetScheduler().After(kOfferDelay, [this, money] { OpenOfflineWindow(money); }, &GetNode());
+}
+
+void JobSgltSc::RecordOfflineOffered() {
+    IWorkModel* work = Work();
+    if (work == nullptr) return;
+    work->OfflinePaidTo().SetValue(NowUnix());
+    // The mark goes to the disk at once, or a kill before the next save would offer the same
+    // time again. It is saved once this frame's set-ups and pause handlers are done: stamina
+    // and the day change read the exit time in them, and the save moves it on.
+    Engine::Get().GetScheduler().NextFrame(
+        [] {
+            if (QuistelGame::DataRegistered())
+                QuistelGame::Interface().SendCommand(SaveDataCommand(NetStatus::Offline));
+        },
+        &GetNode());
 }
 
 void JobSgltSc::OpenOfflineWindow(int money) {

@@ -90,7 +90,9 @@ private:
     bool ButtonsAlive();
     JobEvtBtnSc* FreeButton();
     bool ShowOnFreeButton(int id);
+    // Offers the gold of `gapSeconds` away; an offer records that the time up to now was offered.
     void OfferOffline(std::int64_t gapSeconds);
+    void RecordOfflineOffered();
     void OpenOfflineWindow(int money);
     std::int64_t TotalSalaryPerDay() const;
 

@@ -16,6 +16,7 @@ public:
     std::vector<int>& JobEvtShowed() override { return jobEvtShowed_; }
     ObservableValue<int>& DailyJobEvtTimes() override { return dailyJobEvtTimes_; }
     std::vector<int>& UniqueEvtIds() override { return uniqueEvtIds_; }
+    ObservableValue<std::int64_t>& OfflinePaidTo() override { return offlinePaidTo_; }
     void SaveJobExpDic() override;
     void SaveJobEvtShowed() override;
     void SaveUniqueEvtIds() override;
@@ -30,6 +31,7 @@ private:
     std::vector<int> jobEvtShowed_;
     ObservableValue<int> dailyJobEvtTimes_{0};
     std::vector<int> uniqueEvtIds_;
+    ObservableValue<std::int64_t> offlinePaidTo_{0};
 };
 
 }  // namespace quistel

@@ -151,6 +151,8 @@ Result SaveAway(const std::string& args) {
     auto& save = KeyValueFile::Default();
     save.CacheFile();
     save.Set("LastTime", std::to_string(left));
+    // Nothing since was offered either.
+    save.Set("OfflinePaidTo", left);
     if (!save.StoreCache()) return fmt::format("could not write the save file {}", save.Path().string());
     return std::nullopt;
 }

@@ -70,6 +70,8 @@ TEST_F(SaveRoundTripTest, EveryModelGetsItsValuesBackAfterARestart) {
     work.UniqueEvtIds() = {1};
     work.SaveUniqueEvtIds();
     work.DailyJobEvtTimes().SetValue(2);
+    // Beyond what a 32-bit count holds, as a Unix time is after 2038.
+    work.OfflinePaidTo().SetValue(4102444800);
     g.GetModel<IGameModel>()->SFXSwitch().SetValue(0);
 
     Restart();
@@ -115,6 +117,7 @@ TEST_F(SaveRoundTripTest, EveryModelGetsItsValuesBackAfterARestart) {
     EXPECT_EQ(work2.JobEvtShowed(), (std::vector<int>{2, 4}));
     EXPECT_EQ(work2.UniqueEvtIds(), (std::vector<int>{1}));
     EXPECT_EQ(work2.DailyJobEvtTimes().Value(), 2);
+    EXPECT_EQ(work2.OfflinePaidTo().Value(), 4102444800);
     EXPECT_EQ(h.GetModel<IGameModel>()->SFXSwitch().Value(), 0);
     EXPECT_EQ(h.GetModel<IGameModel>()->MusicSwitch().Value(), 1);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/Engine.h"
@@ -48,8 +50,8 @@ TEST_F(JobOfflineReturnTest, AReturnWhileAnOfferIsStillOpenAddsToItAndBothArePai
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FreshEngine();
-        Player().SetLastTime(c.firstAway > 0 ? std::to_string(env_.Clock().UnixSeconds() - static_cast<int>(c.firstAway))
-                                             : std::string());
+        const auto away = static_cast<std::int64_t>(c.firstAway);
+        LeftAgo(away > 0 ? std::optional<std::int64_t>(away) : std::nullopt);
         const int before = Player().GetMoney();
         StartService();
         Run(0.6);

@@ -1,5 +1,7 @@
 #include "work/JobServiceFixture.h"
 
+#include <string>
+
 #include "config/CsvController.h"
 #include "config/LoadingGameConf.h"
 #include "core/Constant.h"
@@ -67,6 +69,11 @@ JobSgltSc& JobServiceFixture::StartService() {
 void JobServiceFixture::Run(double seconds) {
     const auto frames = static_cast<int>(seconds / kFrame + 0.5);
     for (int i = 0; i < frames; ++i) Engine::Get().Step(kFrame);
+}
+
+void JobServiceFixture::LeftAgo(std::optional<std::int64_t> seconds) {
+    Player().SetLastTime(seconds ? std::to_string(env_.Clock().UnixSeconds() - *seconds) : std::string());
+    Work().OfflinePaidTo().SetValue(0);
 }
 
 std::vector<int> JobServiceFixture::Buttons() const {

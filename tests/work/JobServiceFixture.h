@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,9 @@ protected:
     static void Run(double seconds);
 
     IPlayerBaseSystem& Player() { return *Game().GetSystem<IPlayerBaseSystem>(); }
+    // The save says the game was left `seconds` ago (nothing: it never was), and that none of
+    // the time since was offered.
+    void LeftAgo(std::optional<std::int64_t> seconds);
     IWorkModel& Work() { return *Game().GetModel<IWorkModel>(); }
     int Exp(const std::string& key) { return Work().JobExpDic().at(key); }
     // The events the buttons show, in button order; 0 for a hidden one.

@@ -8,8 +8,13 @@
 
 #include "arch/Unregister.h"
 #include "engine/Engine.h"
+#include "core/IPlayerBaseModel.h"
 #include "house/IBuffModel.h"
+#include "progress/AllSgltSc.h"
+#include "progress/StrengthGOSc.h"
 #include "progress/TheGameUtils.h"
+#include "save/KeyValueFile.h"
+#include "save/SaveDataManager.h"
 #include "work/JobServiceFixture.h"
 #include "work/UpdateProfessionPhotoEvent.h"
 
@@ -282,7 +287,7 @@ TEST_F(JobSgltScTest, TheOfflineOfferIsTheGapClampedToTheOneCap) {
         SCOPED_TRACE(c.name);
         ResetEngine();
         Work().NowWorkID().SetValue(c.job);
-        Player().SetLastTime(c.away ? std::to_string(env_.Clock().UnixSeconds() - *c.away) : std::string());
+        LeftAgo(c.away);
         auto& service = StartService();
         Run(0.1);
         EXPECT_EQ(service.LastOfflineOffer, c.offer);
@@ -345,6 +350,81 @@ TEST_F(JobSgltScTest, APauseEarnsNothingAndItsReturnIsOfferedOnce) {
         Run(3);
         EXPECT_EQ(Player().GetMoney(), gold + 3);
     }
+}
+
+// The time away, once measured, reaches the disk at once: a kill right after the offer (no
+// orderly exit, no save of the period since) does not offer the same time again.
+TEST_F(JobSgltScTest, TimeAwayOnceOfferedIsNotOfferedAgainAfterAKill) {
+    struct Case {
+        const char* name;
+        int awayBeforeStart;
+        int pause;
+    };
+    const Case cases[] = {
+        {"a start after two hours", 7200, 0},
+        {"a return after two hours", 0, 7200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boot();
+        ResetEngine();
+        Player().SetLastTime(std::to_string(env_.Clock().UnixSeconds() - c.awayBeforeStart));
+        ASSERT_TRUE(KeyValueFile::Default().StoreCache());
+        SaveDataManager::Instance();
+        auto& service = StartService();
+        Run(0.1);
+        if (c.pause > 0) {
+            Engine::Get().NotifyPause(true);
+            env_.Clock().Advance(c.pause);
+            Engine::Get().NotifyPause(false);
+            Run(0.1);
+        }
+        EXPECT_EQ(service.LastOfflineOffer, 7200);
+        Run(0.1);
+
+        Engine::Reset();
+        Boot();
+        ResetEngine();
+        env_.Clock().Advance(1000);
+        auto& again = StartService();
+        Run(0.1);
+        EXPECT_EQ(again.LastOfflineOffer, 1000);
+    }
+}
+
+// At a start the job service, stamina and the day change all read the last exit; the offer's
+// record reaches the disk only after every one of them has, and a kill after it neither takes
+// their gap away nor gives it to them twice.
+TEST_F(JobSgltScTest, TheRecordOfAStartOfferLeavesStaminaAndTheDayChangeTheirGap) {
+    TheGameUtils::Max_Vitality = 1000;
+    TheGameUtils::Vitality_Recover_Rate = 300;
+    const std::int64_t twoDays = 2 * 86400;
+    LeftAgo(twoDays);
+    Player().SetStrength(0);
+    Player().SetStrenCountTime(0);
+    Game().GetModel<IPlayerBaseModel>()->DailyBuyStrenTimes().SetValue(3);
+    Work().DailyJobEvtTimes().SetValue(5);
+    ASSERT_TRUE(KeyValueFile::Default().StoreCache());
+    // In the lobby's order: the job service and the second clock start on the next frame,
+    // stamina at once.
+    SaveDataManager::Instance();
+    auto& service = JobSgltSc::Instance();
+    AllSgltSc::Instance();
+    StrengthGOSc::Instance().initOnce();
+    Run(0.1);
+    EXPECT_EQ(service.LastOfflineOffer, JobSgltSc::OfflineCapSeconds());
+
+    Engine::Reset();
+    Boot();
+    ResetEngine();
+    EXPECT_EQ(Game().GetModel<IPlayerBaseModel>()->DailyBuyStrenTimes().Value(), 0);
+    EXPECT_EQ(Work().DailyJobEvtTimes().Value(), 0);
+    EXPECT_EQ(Player().GetStrength(), twoDays / 300);
+    auto& again = JobSgltSc::Instance();
+    StrengthGOSc::Instance().initOnce();
+    Run(0.1);
+    EXPECT_EQ(again.LastOfflineOffer, 0);
+    EXPECT_EQ(StrengthGOSc::Instance().CurrStrenNum, twoDays / 300);
 }
 
 }  // namespace
