@@ -131,28 +131,31 @@ bool SaveTextReader::Literal(std::string_view word) {
 bool SaveTextReader::Object(Json& out, std::size_t depth) {
     if (depth > maxDepth_) return false;
     ++at_;
+    // `out` may be a member waiting on the stack below, which moves as it grows; the list it
+    // points to, made before any member is read, stays where it is.
+    out = Json::object();
+    auto& list = static_cast<Json::object_t::Container&>(out.get_ref<Json::object_t&>());
     // The members wait on one stack shared by all open objects, so that each object's list
     // is made once at its full size: growing it would copy every member, whose keys are const.
+    // Each is read in its place there: the members of an object inside it are gone from the
+    // stack again when it is read.
     const std::size_t first = pending_.size();
     SkipBlanks();
     if (!Take('}')) {
         for (;;) {
-            std::string key;
-            if (at_ == end_ || *at_ != '"' || !String(key)) return false;
+            if (at_ == end_ || *at_ != '"') return false;
+            pending_.emplace_back();
+            if (!String(pending_.back().first)) return false;
             SkipBlanks();
             if (!Take(':')) return false;
             SkipBlanks();
-            Json value;
-            if (!Value(value, depth)) return false;
-            pending_.emplace_back(std::move(key), std::move(value));
+            if (!Value(pending_.back().second, depth)) return false;
             SkipBlanks();
             if (Take('}')) break;
             if (!Take(',')) return false;
             SkipBlanks();
         }
     }
-    out = Json::object();
-    auto& list = static_cast<Json::object_t::Container&>(out.get_ref<Json::object_t&>());
     list.reserve(pending_.size() - first);
     for (std::size_t i = first; i < pending_.size(); ++i)
         list.emplace_back(std::move(pending_[i].first), std::move(pending_[i].second));

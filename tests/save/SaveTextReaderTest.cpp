@@ -51,6 +51,27 @@ TEST(SaveTextReaderTest, ReadsWhatTheLibraryReadsToTheSameValue) {
     }
 }
 
+// Members of objects inside objects, inside lists, many at each level, each member's value
+// read while the members of the objects within it are still being gathered.
+TEST(SaveTextReaderTest, ReadsManyNestedMembersToTheSameValue) {
+    Json want = Json::object();
+    for (int outer = 0; outer < 60; ++outer) {
+        Json middle = Json::object();
+        for (int inner = 0; inner < 40; ++inner) {
+            Json leaves = Json::object();
+            for (int leaf = 0; leaf < 20; ++leaf) leaves["l" + std::to_string(leaf)] = "a long text of leaf " + std::to_string(leaf);
+            middle["m" + std::to_string(inner)] = Json::array({inner, leaves, Json::array({leaves})});
+        }
+        want["k" + std::to_string(outer)] = {{"first", middle}, {"then", outer}};
+    }
+    for (const int indent : {-1, 2}) {
+        const std::string text = want.dump(indent);
+        const auto read = SaveTextReader::Read(text, 32);
+        ASSERT_TRUE(read.has_value());
+        ExpectSameTree(*read, Json::parse(text));
+    }
+}
+
 // All of these the library's reader decides, some to a value and some to a refusal.
 TEST(SaveTextReaderTest, DeclinesWhatItDoesNotReadItself) {
     const std::vector<std::string> texts = {
