@@ -75,19 +75,21 @@ bool RawStore(const std::filesystem::path& dir, const std::string& bytes) {
     return ok;
 }
 
-// The baseline of a load: the whole file read into memory.
-std::size_t RawRead(const std::filesystem::path& file) {
+// The baseline of a load: the whole file read into memory, into a buffer kept from round to
+// round, so the figure is the read itself and not what the allocator happens to do after the
+// load beside it (a fresh 240 KB buffer each round came from mmap or not depending on the load).
+std::size_t RawRead(const std::filesystem::path& file, std::string& buffer) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return 0;
-    std::string text(std::filesystem::file_size(file), '\0');
+    buffer.resize(std::filesystem::file_size(file));
     std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    while (got < buffer.size()) {
+        const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    benchmark::DoNotOptimize(text.data());
+    benchmark::DoNotOptimize(buffer.data());
     return got;
 }
 
@@ -132,11 +134,12 @@ void BM_CacheSave(benchmark::State& state) {
     const std::size_t size = std::filesystem::file_size(folder.File());
     double load = 0;
     double raw = 0;
+    std::string buffer;
     for (auto _ : state) {
         const auto start = Clock::now();
         file.CacheFile();
         const auto between = Clock::now();
-        const std::size_t read = RawRead(folder.File());
+        const std::size_t read = RawRead(folder.File(), buffer);
         const auto end = Clock::now();
         if (file.Cache().size() < 30 || read != size) state.SkipWithError("the save was not read");
         load += Seconds(between - start);
