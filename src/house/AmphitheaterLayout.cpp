@@ -3,13 +3,10 @@
 #include <fmt/format.h>
 
 #include <charconv>
-#include <cmath>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "engine/ResourceLoader.h"
-#include "platform/Log.h"
+#include "house/LayoutJson.h"
 
 namespace quistel {
 
@@ -17,19 +14,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::optional<float> Number(const Json& j) {
-    if (!j.is_number()) return std::nullopt;
-    const auto v = j.get<double>();
-    if (!(std::abs(v) <= std::numeric_limits<float>::max())) return std::nullopt;
-    return static_cast<float>(v);
-}
-
-std::optional<Vec2> Pair(const Json& j) {
-    if (!j.is_array() || j.size() != 2) return std::nullopt;
-    auto x = Number(j[0]), y = Number(j[1]);
-    if (!x || !y) return std::nullopt;
-    return Vec2{*x, *y};
-}
+using layout_json::Number;
+// Exactly [x, y].
+std::optional<Vec2> Pair(const Json& j) { return layout_json::Pair(j); }
 
 std::optional<int> Id(const std::string& key) {
     int id = 0;
@@ -81,15 +68,7 @@ AmphitheaterLayout AmphitheaterLayout::Parse(const std::string& text, std::vecto
 }
 
 AmphitheaterLayout AmphitheaterLayout::Load() {
-    auto text = ResourceLoader::Get().LoadText(kGroup, kName);
-    if (!text) {
-        Log::Get().error("找不到小剧场布局 {}/{}，访客无处可站", kGroup, kName);
-        return {};
-    }
-    std::vector<std::string> problems;
-    AmphitheaterLayout layout = Parse(*text, problems);
-    for (const auto& problem : problems) Log::Get().error("小剧场布局有误: {}", problem);
-    return layout;
+    return layout_json::Load<AmphitheaterLayout>("小剧场布局", "访客无处可站");
 }
 
 }  // namespace quistel

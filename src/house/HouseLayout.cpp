@@ -2,13 +2,10 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "engine/ResourceLoader.h"
-#include "platform/Log.h"
+#include "house/LayoutJson.h"
 
 namespace quistel {
 
@@ -16,21 +13,10 @@ namespace {
 
 using Json = nlohmann::json;
 
-// A number the house can hold: one beyond a float's range would stand at infinity.
-std::optional<float> Number(const Json& j) {
-    if (!j.is_number()) return std::nullopt;
-    const auto v = j.get<double>();
-    if (!(std::abs(v) <= std::numeric_limits<float>::max())) return std::nullopt;
-    return static_cast<float>(v);
-}
+using layout_json::Number;
 
 // [x, y] or more numbers (a camera position may carry a depth), the first two taken.
-std::optional<Vec2> Pair(const Json& j) {
-    if (!j.is_array() || j.size() < 2) return std::nullopt;
-    auto x = Number(j[0]), y = Number(j[1]);
-    if (!x || !y) return std::nullopt;
-    return Vec2{*x, *y};
-}
+std::optional<Vec2> Pair(const Json& j) { return layout_json::Pair(j, true); }
 
 std::optional<Vec2> Size(const Json& j, const char* wide, const char* high) {
     if (!j.is_object() || !j.contains(wide) || !j.contains(high)) return std::nullopt;
@@ -122,15 +108,7 @@ HouseLayout HouseLayout::Parse(const std::string& text, std::vector<std::string>
 }
 
 HouseLayout HouseLayout::Load() {
-    auto text = ResourceLoader::Get().LoadText(kGroup, kName);
-    if (!text) {
-        Log::Get().error("找不到房屋布局 {}/{}，房间里不摆家具", kGroup, kName);
-        return {};
-    }
-    std::vector<std::string> problems;
-    HouseLayout layout = Parse(*text, problems);
-    for (const auto& problem : problems) Log::Get().error("房屋布局有误: {}", problem);
-    return layout;
+    return layout_json::Load<HouseLayout>("房屋布局", "房间里不摆家具");
 }
 
 }  // namespace quistel
