@@ -139,6 +139,10 @@ quit
 TEST_F(SharePlayTest, APicturesFolderThatCannotBeWrittenIsToldInsteadOfSuccess) {
     if (test::RunCommand(AsPlainPlayer() + test::GameProgram() + " --version").exitCode != 0)
         GTEST_SKIP() << "a player without the test's rights cannot run the game";
+    // A checkout inside a folder only its owner may enter (mktemp -d) keeps the resources from
+    // such a player, though the kernel still lets it start the program.
+    if (test::RunCommand(AsPlainPlayer() + "cat '" + QUISTEL_SOURCE_RESOURCES + "/config/defaults.json'").exitCode != 0)
+        GTEST_SKIP() << "a player without the test's rights cannot read the game's resources here";
     const auto data = root_ / "data";
     fs::create_directories(data);
     ::chown(data.c_str(), 65534, 65534);
